@@ -1,0 +1,99 @@
+// The few things OrvaneDED needs from the operating system, behind one
+// interface with a Windows side (platform_windows.cpp) and a Linux side
+// (platform_linux.cpp). Nothing here depends on a window toolkit.
+//
+// Text inside the program is UTF-8. Files on disk are 8-bit text in the
+// system's code page: encode() and decode() convert between the two.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvane::platform {
+
+// A native top-level window (HWND on Windows, an X11 window id on Linux);
+// 0 when there is none.
+using WindowHandle = std::uintptr_t;
+
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// directory + separator + name, with no further normalisation.
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+// The outcome of a file operation; reason holds the system's own words.
+struct Status {
+    bool ok = true;
+    std::string reason;
+
+    static Status Success() { return {}; }
+    static Status Failure(std::string why) { return {false, std::move(why)}; }
+};
+
+// ---- Code page -------------------------------------------------------------
+
+// The 8-bit code page the files are written in, e.g. "Windows-1252".
+std::string CodePageName();
+
+// Every byte becomes exactly one character; never fails.
+std::string Decode(std::string_view bytes);
+
+// A character the code page has no byte for, and the line (from 1) it is on.
+struct Unencodable {
+    char32_t codePoint = 0;
+    std::size_t line = 0;
+};
+
+struct Encoded {
+    std::string bytes;                    // valid only when !failure
+    std::optional<Unencodable> failure;   // the first character that cannot be written
+};
+
+// One byte per character. Refuses (rather than substituting '?') when a
+// character has no byte of its own in the code page.
+Encoded Encode(std::string_view utf8);
+
+// "U+4E2D": how a refused character is named to the operator.
+std::string CodePointName(char32_t codePoint);
+
+// ---- Shell open ------------------------------------------------------------
+
+// ShellExecute's convention: a result of 32 or less means the file could not
+// be opened; anything greater means the system has started its application.
+inline constexpr int ShellFailureLimit = 32;
+
+// ---- The system ------------------------------------------------------------
+
+// The effectful calls, as virtual members so that a test can stand in for
+// one of them (a temporary directory for the executable's, a recorder for the
+// shell) while the rest stay real.
+class System {
+public:
+    virtual ~System() = default;
+
+    // The directory holding the running executable, as the system reports it,
+    // without a trailing separator.
+    virtual std::string ExecutableDirectory() const;
+
+    // Replaces the file whole: the bytes go to a new file beside it, which
+    // then takes the old one's place, so a failed write leaves the old file
+    // as it was.
+    virtual Status ReplaceFile(const std::string& path, std::string_view bytes) const;
+
+    // Reads the whole file into bytes.
+    virtual Status ReadFile(const std::string& path, std::string& bytes) const;
+
+    // Opens the file with the application the system associates with it, in a
+    // normal window; returns a ShellExecute-style code (see ShellFailureLimit).
+    virtual int OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const;
+};
+
+// The real system.
+const System& NativeSystem();
+
+}  // namespace orvane::platform

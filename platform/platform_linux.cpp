@@ -1,0 +1,325 @@
+// The Linux side of the platform layer.
+#include "platform.h"
+#include "utf8.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef ORVANE_CODEPAGE
+#define ORVANE_CODEPAGE "WINDOWS-1252"
+#endif
+
+namespace orvane::platform {
+namespace {
+
+std::string SystemReason(int error)
+{
+    return std::strerror(error);
+}
+
+// The code page as two tables: byte -> character and back. A byte the code
+// page leaves undefined stands for the character of the same number (as
+// Windows does for the gaps in Windows-1252), so every byte survives a read
+// and a write.
+struct CodePage {
+    std::array<char32_t, 256> toUnicode{};
+    std::unordered_map<char32_t, unsigned char> fromUnicode;
+    bool asciiCompatible = true;
+
+    CodePage()
+    {
+        std::array<bool, 256> defined{};
+        iconv_t cd = iconv_open("UTF-32LE", ORVANE_CODEPAGE);
+        for (unsigned b = 0; b < 256; ++b) {
+            toUnicode[b] = b;
+            if (cd == reinterpret_cast<iconv_t>(-1))
+                continue;
+            char in = static_cast<char>(b);
+            unsigned char out[8] = {};
+            char* inPtr = &in;
+            char* outPtr = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 1, outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)
+                && inLeft == 0 && outLeft == sizeof out - 4) {
+                toUnicode[b] = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
+                               | char32_t(out[3]) << 24;
+                defined[b] = true;
+            }
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+        // Defined bytes first, so a gap's stand-in never hides a real mapping.
+        for (unsigned b = 0; b < 256; ++b)
+            if (defined[b])
+                fromUnicode.emplace(toUnicode[b], static_cast<unsigned char>(b));
+        for (unsigned b = 0; b < 256; ++b)
+            if (!defined[b] && !fromUnicode.count(toUnicode[b]))
+                fromUnicode.emplace(toUnicode[b], static_cast<unsigned char>(b));
+            else if (!defined[b])
+                toUnicode[b] = 0xFFFD;
+        for (unsigned b = 0; b < 0x80; ++b)
+            asciiCompatible = asciiCompatible && toUnicode[b] == b;
+    }
+};
+
+const CodePage& ActiveCodePage()
+{
+    static const CodePage page;
+    return page;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The mode a new file would get: what the old one had, or 0666 less umask.
+mode_t ModeFor(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// How long Save waits for the opener's verdict. A desktop's own opener
+// answers at once; the generic xdg-open only returns when the application it
+// started is closed, so still running after this long means it found one.
+constexpr int OpenerVerdictMilliseconds = 2000;
+
+// Translates xdg-open's exit status into ShellExecute's convention.
+int ShellCodeFromXdgOpen(int exitStatus)
+{
+    switch (exitStatus) {
+    case 0:
+        return 42;  // started
+    case 2:
+        return 2;   // ERROR_FILE_NOT_FOUND
+    default:
+        return 31;  // SE_ERR_NOASSOC: no application could open it
+    }
+}
+
+}  // namespace
+
+std::string CodePageName()
+{
+    return ORVANE_CODEPAGE;
+}
+
+std::string Decode(std::string_view bytes)
+{
+    const CodePage& page = ActiveCodePage();
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (const char c : bytes)
+        utf8::Append(out, page.toUnicode[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+Encoded Encode(std::string_view text)
+{
+    const CodePage& page = ActiveCodePage();
+    Encoded result;
+    result.bytes.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80 && page.asciiCompatible) {
+            result.bytes.push_back(static_cast<char>(lead));
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t cp = utf8::Next(text, pos);
+        const auto found = page.fromUnicode.find(cp);
+        if (found == page.fromUnicode.end()) {
+            result.bytes.clear();
+            result.failure = Unencodable{cp, utf8::LineAt(text, start)};
+            return result;
+        }
+        result.bytes.push_back(static_cast<char>(found->second));
+    }
+    return result;
+}
+
+std::string System::ExecutableDirectory() const
+{
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return ".";
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            std::string path(buffer.data(), static_cast<std::size_t>(n));
+            const auto slash = path.rfind('/');
+            return slash == 0 ? std::string("/") : path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+Status System::ReplaceFile(const std::string& path, std::string_view bytes) const
+{
+    std::string temporary = path + ".XXXXXX";
+    Fd fd(::mkstemp(temporary.data()));
+    if (fd.get() < 0)
+        return Status::Failure(SystemReason(errno));
+    const auto abandon = [&](int error) {
+        fd.reset();
+        ::unlink(temporary.c_str());
+        return Status::Failure(SystemReason(error));
+    };
+    if (::fchmod(fd.get(), ModeFor(path)) != 0 || !WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
+        return abandon(errno);
+    if (::close(fd.release()) != 0)
+        return abandon(errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Status::Failure(SystemReason(error));
+    }
+    return Status::Success();
+}
+
+Status System::ReadFile(const std::string& path, std::string& bytes) const
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return Status::Failure(SystemReason(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
+        return Status::Failure(SystemReason(EISDIR));
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Status::Failure(SystemReason(errno));
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    bytes = std::move(content);
+    return Status::Success();
+}
+
+int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle) const
+{
+    // xdg-open is run directly with the path as its only argument: no shell
+    // ever sees the file name. It runs as the grandchild of a short-lived
+    // process, so nothing is left for this process to reap, and it reports
+    // its exit status through a pipe.
+    std::string program = "xdg-open";
+    std::vector<char*> argv{program.data(), const_cast<char*>(path.c_str()), nullptr};
+
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return 0;
+    Fd readEnd(fds[0]);
+    Fd writeEnd(fds[1]);
+
+    const pid_t intermediate = ::fork();
+    if (intermediate < 0)
+        return 0;
+    if (intermediate == 0) {
+        // Only async-signal-safe calls from here on.
+        const pid_t reporter = ::fork();
+        if (reporter != 0)
+            ::_exit(reporter < 0 ? 1 : 0);
+        ::setsid();
+        // Keep only the pipe: the window system's connection and the rest
+        // belong to this process, not to the opener.
+        const int pipeFd = writeEnd.get();
+        if (pipeFd > 3)
+            ::close_range(3, static_cast<unsigned>(pipeFd) - 1, 0);
+        ::close_range(static_cast<unsigned>(pipeFd) + 1, ~0U, 0);
+        const pid_t opener = ::fork();
+        if (opener == 0) {
+            ::close_range(3, ~0U, 0);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int code = 127;
+        int status = 0;
+        if (opener > 0 && ::waitpid(opener, &status, 0) == opener)
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        [[maybe_unused]] const ssize_t written = ::write(pipeFd, &code, sizeof code);
+        ::_exit(0);
+    }
+    writeEnd.reset();
+    int status = 0;
+    while (::waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+
+    pollfd pfd{readEnd.get(), POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&pfd, 1, OpenerVerdictMilliseconds);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        return 42;  // still running: the application it chose is open
+    int code = 127;
+    if (::read(readEnd.get(), &code, sizeof code) != static_cast<ssize_t>(sizeof code))
+        return 0;
+    return ShellCodeFromXdgOpen(code);
+}
+
+const System& NativeSystem()
+{
+    static const System system;
+    return system;
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,40 @@
+// Writing the script to Init.TXT beside the executable and opening it.
+#pragma once
+
+#include "init_script.h"
+
+#include "platform.h"
+
+#include <optional>
+#include <string>
+
+namespace orvane::script {
+
+inline constexpr std::string_view InitFileName = "Init.TXT";
+inline constexpr std::string_view StartLine = "sv_mapcycle_begin";
+
+// The executable's directory + the separator + "Init.TXT".
+std::string InitFilePath(const platform::System& system);
+
+struct SaveOutcome {
+    InitScript script;    // with the start line when the operator asked for it
+    std::string path;
+    bool written = false;
+    bool opened = false;
+    // What the operator must be told (no title of its own), if anything.
+    std::optional<std::string> message;
+};
+
+// Appends the start line when startServer is Yes, replaces Init.TXT with the
+// script in the system's code page and hands it to the shell to open. A
+// script the code page cannot hold is not written, and a failed write is not
+// opened; the old file then stays as it was.
+SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system,
+                         platform::WindowHandle owner);
+
+// The operator-facing texts for a file that could not be written: shared
+// with the message-of-the-day file, which follows the same rules.
+std::string UnencodableMessage(const std::string& path, const platform::Unencodable& failure);
+std::string WriteFailedMessage(const std::string& path, const std::string& reason);
+
+}  // namespace orvane::script
