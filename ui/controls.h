@@ -1,0 +1,48 @@
+// The few ways the windows make their controls: each control is named after
+// its place on the form (objectName, so tests and accessibility find it) and
+// placed in twips.
+#pragma once
+
+#include "twips.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+class QLabel;
+class QPushButton;
+class QLineEdit;
+class QRadioButton;
+
+namespace orvane::ui {
+
+// The form colours, from the platform's 0x00BBGGRR values.
+inline const QColor FormGrey{0xC0, 0xC0, 0xC0};  // &H00C0C0C0&
+inline const QColor White{0xFF, 0xFF, 0xFF};     // &H00FFFFFF&
+
+// Where Trebuchet MS or MS Sans Serif is missing the closest font stands in.
+QFont Trebuchet(qreal points);
+QFont MsSansSerif(qreal points);
+
+// A plain background colour for a window or a frame.
+void SetBackground(QWidget* widget, const QColor& colour);
+
+// Names the widget and places it in twips; returns it for chaining.
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, const QRect& twipsRect)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(TwipsRect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+    return widget;
+}
+
+// A label with a transparent background and coloured text.
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips,
+                 const QFont& font, const QColor& colour);
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips);
+QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& twips);
+// An option button with white text on the form's grey.
+QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips);
+
+}  // namespace orvane::ui

@@ -1,0 +1,99 @@
+// The main window: the form that holds all of the tool's working state.
+#pragma once
+
+#include "app_context.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace orvane::ui {
+
+class fmrgametypes;
+class fmrmaps;
+class frmmotd;
+class fmr2;
+class frmcredits;
+class Form1;
+
+class Fmr1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Fmr1(AppContext& context, QWidget* parent = nullptr);
+    ~Fmr1() override;
+
+    // The controls, named as on the form. The picker and the map finder
+    // write into lbltype, txtgametypes and txtc, as the form's own code would.
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txt1 = nullptr;  // the init script, CR LF shown as line breaks
+    QLabel* Label2 = nullptr;
+    QLineEdit* txt1a = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txt2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txt3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* txt4 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* txt5 = nullptr;
+    QLabel* Label9 = nullptr;
+    QRadioButton* optyes2 = nullptr;
+    QRadioButton* optno2 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QLabel* lblmotd = nullptr;  // MotdFlag: "Yes" when set
+    QLabel* lbltype = nullptr;  // CurrentGameType
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label8 = nullptr;
+    QRadioButton* opty2 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QPushButton* Command7 = nullptr;
+
+    // Inside Frame1.
+    QRadioButton* opt[21] = {};  // opt[1] .. opt[20]; opt[0] is unused
+    QPushButton* Command9 = nullptr;
+    QLineEdit* txtc = nullptr;
+    QPushButton* cmd1 = nullptr;
+    QPushButton* cmd2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* cmdGametype = nullptr;
+    QLineEdit* txtgametypes = nullptr;
+    QPushButton* Command5 = nullptr;
+
+    QMenu* mnufile = nullptr;
+    QAction* mnunew = nullptr;
+    QAction* mnusave = nullptr;
+    QAction* mnuexit = nullptr;
+    QMenu* mnuabout = nullptr;
+    QAction* mnuhelp = nullptr;
+    QAction* mnuabout2 = nullptr;
+    QAction* mnucredits = nullptr;
+    QAction* mnuupdate = nullptr;
+
+    // The auxiliary windows, while they are open.
+    QPointer<frmmotd> motdWindow;
+    QPointer<fmrgametypes> gameTypesWindow;
+    QPointer<fmrmaps> mapsWindow;
+    QPointer<fmr2> aboutWindow;
+    QPointer<frmcredits> creditsWindow;
+    QPointer<Form1> updatesWindow;
+
+private:
+    AppContext& context_;
+};
+
+}  // namespace orvane::ui
