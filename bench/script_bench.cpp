@@ -62,7 +62,11 @@ void BM_SaveInitFile(benchmark::State& state)
     const std::string script = ScriptOfLines(state.range(0));
     const BenchSystem system;
     for (auto _ : state) {
-        const auto outcome = script::SaveInitFile(script, script::YesNoChoice::None, system, 0);
+        // The window hands over a string of its own; making it is not the save's work.
+        state.PauseTiming();
+        std::string copy = script;
+        state.ResumeTiming();
+        const auto outcome = script::SaveInitFile(std::move(copy), script::YesNoChoice::None, system, 0);
         if (!outcome.written)
             state.SkipWithError("save failed");
     }
@@ -97,4 +101,16 @@ BENCHMARK(BM_BareDurableWrite) SCRIPT_SIZES;
 
 }  // namespace
 
+
+
+namespace {
+void BM_Encode(benchmark::State& state)
+{
+    const std::string script = ScriptOfLines(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::Encode(script));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(script.size()));
+}
+BENCHMARK(BM_Encode) SCRIPT_SIZES;
+}  // namespace
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -146,6 +147,22 @@ int ShellCodeFromXdgOpen(int exitStatus)
     }
 }
 
+// The position of the first byte at or after pos that is not ASCII.
+std::size_t EndOfAscii(std::string_view text, std::size_t pos)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    while (pos + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if (word & highBits)
+            break;
+        pos += 8;
+    }
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
 }  // namespace
 
 std::string CodePageName()
@@ -170,11 +187,13 @@ Encoded Encode(std::string_view text)
     result.bytes.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        if (lead < 0x80 && page.asciiCompatible) {
-            result.bytes.push_back(static_cast<char>(lead));
-            ++pos;
-            continue;
+        if (page.asciiCompatible) {
+            // Scripts are almost all ASCII: copy each run of it whole.
+            const std::size_t end = EndOfAscii(text, pos);
+            result.bytes.append(text, pos, end - pos);
+            pos = end;
+            if (pos == text.size())
+                break;
         }
         const std::size_t start = pos;
         const char32_t cp = utf8::Next(text, pos);
