@@ -1,0 +1,173 @@
+# The core built a second time, for Windows with mingw-w64, and its tests run
+# under Wine as part of this build's CTest run (tests named windows.*).
+#
+# The Windows build is an external project over this same source tree. Its
+# tests run in a Wine prefix of their own inside this build tree, with no
+# display, and a cleanup fixture stops that prefix's wineserver afterwards,
+# so nothing of Wine outlives the test run.
+
+if(NOT ORVANE_BUILD_TESTS)
+    return()
+endif()
+
+set(_orvane_mingw_target x86_64-w64-mingw32)
+find_program(MINGW_W64_CXX NAMES ${_orvane_mingw_target}-g++-posix
+    DOC "mingw-w64 C++ compiler (posix threads) for the Windows tests")
+find_program(MINGW_W64_CC NAMES ${_orvane_mingw_target}-gcc-posix
+    DOC "mingw-w64 C compiler (posix threads) for the Windows tests")
+# Debian's wine64 package installs the loader outside PATH.
+find_program(WINE64_EXECUTABLE NAMES wine64
+    HINTS /usr/lib/wine /usr/lib64/wine /usr/lib/x86_64-linux-gnu/wine /opt/wine-stable/bin
+    DOC "Wine's 64-bit loader, to run the Windows tests")
+set(_orvane_wine_hints /usr/lib/wine /usr/lib64/wine /usr/lib/x86_64-linux-gnu/wine /opt/wine-stable/bin)
+if(WINE64_EXECUTABLE)
+    get_filename_component(_orvane_wine_dir "${WINE64_EXECUTABLE}" DIRECTORY)
+    list(PREPEND _orvane_wine_hints "${_orvane_wine_dir}")
+endif()
+# Only to stop the prefix's server: the loader starts the one beside itself.
+find_program(WINESERVER_EXECUTABLE NAMES wineserver64 wineserver
+    HINTS ${_orvane_wine_hints}
+    DOC "The wineserver that goes with WINE64_EXECUTABLE")
+
+set(_orvane_missing)
+foreach(_tool MINGW_W64_CXX MINGW_W64_CC WINE64_EXECUTABLE WINESERVER_EXECUTABLE)
+    if(NOT ${_tool})
+        list(APPEND _orvane_missing ${_tool})
+    endif()
+endforeach()
+if(_orvane_missing)
+    string(REPLACE ";" ", " _orvane_missing "${_orvane_missing}")
+    message(WARNING
+        "No Windows tests: ${_orvane_missing} not found. They need the Debian packages "
+        "g++-mingw-w64-x86-64-posix and wine64; or configure with -DORVANE_WINDOWS_TESTS=OFF.")
+    return()
+endif()
+
+include(ExternalProject)
+
+# The build settings as this build has them. Values go into an initial-cache
+# script, so characters CMake would read as syntax are escaped.
+set(_orvane_forced ORVANE_BUILD_UI ORVANE_BUILD_BENCHMARKS ORVANE_WINDOWS_TESTS ORVANE_BUILD_TESTS)
+set(_orvane_cache_args)
+get_cmake_property(_orvane_cache_variables CACHE_VARIABLES)
+foreach(_var IN LISTS _orvane_cache_variables)
+    if(NOT _var MATCHES "^ORVANE_" OR _var IN_LIST _orvane_forced)
+        continue()
+    endif()
+    get_property(_type CACHE ${_var} PROPERTY TYPE)
+    if(_type STREQUAL "INTERNAL" OR _type STREQUAL "STATIC")
+        continue()
+    endif()
+    set(_value "${${_var}}")
+    string(REPLACE "\\" "\\\\" _value "${_value}")
+    string(REPLACE "\"" "\\\"" _value "${_value}")
+    string(REPLACE "$" "\\$" _value "${_value}")
+    list(APPEND _orvane_cache_args "-D${_var}:${_type}=${_value}")
+endforeach()
+
+set(_orvane_windows_build "${CMAKE_BINARY_DIR}/windows")
+set(_orvane_build_type "${CMAKE_BUILD_TYPE}")
+if(NOT _orvane_build_type)
+    set(_orvane_build_type RelWithDebInfo)
+endif()
+
+ExternalProject_Add(orvane_windows
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+    BINARY_DIR "${_orvane_windows_build}"
+    PREFIX "${CMAKE_BINARY_DIR}/windows-project"
+    CMAKE_ARGS
+        "-DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-w64.cmake"
+        "-DCMAKE_BUILD_TYPE=${_orvane_build_type}"
+    CMAKE_CACHE_ARGS
+        ${_orvane_cache_args}
+        -DORVANE_BUILD_UI:BOOL=OFF
+        -DORVANE_BUILD_BENCHMARKS:BOOL=OFF
+        -DORVANE_WINDOWS_TESTS:BOOL=OFF
+        -DORVANE_BUILD_TESTS:BOOL=ON
+        -DBUILD_TESTING:BOOL=ON
+    INSTALL_COMMAND ""
+    # The sources are this tree's own: the Windows build checks them each time.
+    BUILD_ALWAYS ON)
+
+# ---- Tests -----------------------------------------------------------------
+
+set(_orvane_wine_prefix "${CMAKE_BINARY_DIR}/wine-prefix")
+
+# As Wine's Windows programs name a file of this host: the Z: drive is /.
+function(_orvane_windows_path out path)
+    string(REPLACE "/" "\\" path "${path}")
+    set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
+
+# .txt files open with the test's recorder instead of notepad; the shell test
+# checks what the recorder was given. Wine's own registry names no class for
+# .txt, so both keys are set.
+_orvane_windows_path(_orvane_recorder "${_orvane_windows_build}/tests/windows/orvane_open_recorder.exe")
+string(REPLACE "\\" "\\\\" _orvane_recorder_reg "${_orvane_recorder}")
+set(_orvane_associations "${CMAKE_BINARY_DIR}/wine-associations.reg")
+file(WRITE "${_orvane_associations}"
+    "REGEDIT4\r\n"
+    "\r\n"
+    "[HKEY_CLASSES_ROOT\\.txt]\r\n"
+    "@=\"txtfile\"\r\n"
+    "\r\n"
+    "[HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command]\r\n"
+    "@=\"\\\"${_orvane_recorder_reg}\\\" \\\"%1\\\"\"\r\n")
+_orvane_windows_path(_orvane_associations_windows "${_orvane_associations}")
+
+# Wine never offers to install Mono or Gecko, writes no menu entries or file
+# types into the user's desktop, and finds no display: a program that would
+# open a window fails at once instead of waiting for someone to close it.
+set(_orvane_wine_environment
+    "WINEPREFIX=${_orvane_wine_prefix}"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
+set(_orvane_wine_environment_changes
+    "DISPLAY=unset:"
+    "WAYLAND_DISPLAY=unset:")
+
+function(_orvane_wine_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "COMMAND;PROPERTIES")
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "${_orvane_wine_environment}"
+        ENVIRONMENT_MODIFICATION "${_orvane_wine_environment_changes}"
+        TIMEOUT ${arg_TIMEOUT}
+        ${arg_PROPERTIES})
+endfunction()
+
+# Creates the prefix on the first run (some seconds) and updates it after a
+# Wine upgrade, so that the tests themselves start quickly.
+_orvane_wine_test(windows.wine_prefix
+    COMMAND "${WINE64_EXECUTABLE}" wineboot --init
+    TIMEOUT 180
+    PROPERTIES FIXTURES_SETUP WinePrefix)
+
+# After wineboot, which would otherwise put notepad back.
+_orvane_wine_test(windows.wine_associations
+    COMMAND "${WINE64_EXECUTABLE}" reg import "${_orvane_associations_windows}"
+    TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED WinePrefix FIXTURES_SETUP WineAssociations)
+
+# Stops the prefix's wineserver and, with it, every Windows program still
+# running there. With none running there is nothing to stop.
+_orvane_wine_test(windows.wine_shutdown
+    COMMAND sh -c "\"$0\" -k || true" "${WINESERVER_EXECUTABLE}"
+    TIMEOUT 60
+    PROPERTIES FIXTURES_CLEANUP "WinePrefix;WineAssociations")
+
+# One CTest test per executable; GoogleTest's own output names what failed.
+foreach(_orvane_exe IN ITEMS
+        "core:tests/orvane_core_tests.exe"
+        "platform:tests/windows/orvane_windows_tests.exe")
+    string(REPLACE ":" ";" _orvane_exe "${_orvane_exe}")
+    list(GET _orvane_exe 0 _orvane_name)
+    list(GET _orvane_exe 1 _orvane_file)
+    get_filename_component(_orvane_dir "${_orvane_windows_build}/${_orvane_file}" DIRECTORY)
+    _orvane_wine_test(windows.${_orvane_name}
+        COMMAND "${WINE64_EXECUTABLE}" "${_orvane_windows_build}/${_orvane_file}" --gtest_color=no
+        TIMEOUT 300
+        PROPERTIES
+            WORKING_DIRECTORY "${_orvane_dir}"
+            FIXTURES_REQUIRED "WinePrefix;WineAssociations")
+endforeach()

@@ -1,0 +1,375 @@
+// The Windows side of the platform layer.
+#include "platform.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+// <windows.h> names the Win32 call ReplaceFileA through this macro, which
+// would rename System's member of the same name.
+#undef ReplaceFile
+
+namespace orvane::platform {
+namespace {
+
+// The conversion calls take int lengths; longer text goes through in pieces
+// of this size, which leaves room for the growth from one form to the other.
+constexpr std::size_t ConversionPiece = std::size_t{1} << 28;
+
+// UTF-16 -> UTF-8. Input that came from the system is well formed; a stray
+// surrogate becomes U+FFFD rather than stopping the conversion.
+std::string Narrow(std::wstring_view wide)
+{
+    std::string out;
+    while (!wide.empty()) {
+        std::size_t take = std::min(wide.size(), ConversionPiece);
+        // Keep a surrogate pair in one piece.
+        if (take < wide.size() && wide[take - 1] >= 0xD800 && wide[take - 1] <= 0xDBFF)
+            --take;
+        const int inLength = static_cast<int>(take);
+        const int needed = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), inLength, nullptr, 0, nullptr, nullptr);
+        if (needed <= 0)
+            break;
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(needed));
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), inLength, out.data() + at, needed, nullptr, nullptr);
+        wide.remove_prefix(take);
+    }
+    return out;
+}
+
+// UTF-8 -> UTF-16; a malformed sequence becomes U+FFFD.
+std::wstring Widen(std::string_view text)
+{
+    std::wstring out;
+    while (!text.empty()) {
+        std::size_t take = std::min(text.size(), ConversionPiece);
+        // Back up to the start of a sequence so that none is split.
+        while (take < text.size() && take > 0 && (static_cast<unsigned char>(text[take]) & 0xC0) == 0x80)
+            --take;
+        if (take == 0)
+            take = std::min(text.size(), ConversionPiece);
+        const int inLength = static_cast<int>(take);
+        const int needed = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, nullptr, 0);
+        if (needed <= 0)
+            break;
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(needed));
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), inLength, out.data() + at, needed);
+        text.remove_prefix(take);
+    }
+    return out;
+}
+
+// The system's own words for an error code, as one sentence without its
+// final period, so that callers can place it inside their own sentence.
+std::string SystemReason(DWORD error)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string reason;
+    if (length > 0 && buffer)
+        reason = Narrow(std::wstring_view(buffer, length));
+    if (buffer)
+        ::LocalFree(buffer);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '
+                               || reason.back() == '.'))
+        reason.pop_back();
+    if (reason.empty())
+        reason = "system error " + std::to_string(error);
+    return reason;
+}
+
+Status LastErrorFailure()
+{
+    return Status::Failure(SystemReason(::GetLastError()));
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Close()
+    {
+        if (!valid())
+            return true;
+        const BOOL closed = ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed != FALSE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// A new, empty file beside path that no one else has: path + ".<pid>-<n>.tmp".
+HANDLE CreateSiblingFile(const std::wstring& path, std::wstring& created)
+{
+    static LONG counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = path + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-"
+                  + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
+        const HANDLE file = ::CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE
+            || (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS))
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Whether the ANSI code page holds a character, asked of the system once per
+// character; ASCII too, as not every code page keeps all of it.
+class EncodabilityCache {
+public:
+    bool Encodable(char32_t cp)
+    {
+        if (cp < 0x80) {
+            if (!asciiKnown_[cp]) {
+                ascii_[cp] = Ask(cp);
+                asciiKnown_[cp] = true;
+            }
+            return ascii_[cp];
+        }
+        const auto found = others_.find(cp);
+        if (found != others_.end())
+            return found->second;
+        const bool encodable = Ask(cp);
+        others_.emplace(cp, encodable);
+        return encodable;
+    }
+
+private:
+    static bool Ask(char32_t cp)
+    {
+        wchar_t units[2];
+        int count = 1;
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            units[0] = static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+            units[1] = static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            count = 2;
+        } else if (cp < 0x10000) {
+            units[0] = static_cast<wchar_t>(cp);
+        } else {
+            return false;
+        }
+        char bytes[8];
+        BOOL usedDefault = FALSE;
+        const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, bytes, sizeof bytes,
+                                            nullptr, &usedDefault);
+        return n > 0 && !usedDefault;
+    }
+
+    bool ascii_[0x80] = {};
+    bool asciiKnown_[0x80] = {};
+    std::unordered_map<char32_t, bool> others_;
+};
+
+// The first character of text that the ANSI code page cannot hold, if any.
+std::optional<Unencodable> FirstUnencodable(std::string_view text)
+{
+    EncodabilityCache cache;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t cp = utf8::Next(text, pos);
+        if (!cache.Encodable(cp))
+            return Unencodable{cp, utf8::LineAt(text, start)};
+    }
+    return std::nullopt;
+}
+
+bool AnsiIsUtf8()
+{
+    return ::GetACP() == CP_UTF8;
+}
+
+}  // namespace
+
+std::string CodePageName()
+{
+    const UINT page = ::GetACP();
+    if (page == CP_UTF8)
+        return "UTF-8";
+    return "Windows-" + std::to_string(page);
+}
+
+std::string Decode(std::string_view bytes)
+{
+    if (AnsiIsUtf8())
+        return std::string(bytes);
+    std::wstring wide;
+    while (!bytes.empty()) {
+        const std::size_t take = std::min(bytes.size(), ConversionPiece);
+        const int inLength = static_cast<int>(take);
+        const int needed = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), inLength, nullptr, 0);
+        if (needed > 0) {
+            const std::size_t at = wide.size();
+            wide.resize(at + static_cast<std::size_t>(needed));
+            ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), inLength, wide.data() + at, needed);
+        }
+        bytes.remove_prefix(take);
+    }
+    return Narrow(wide);
+}
+
+Encoded Encode(std::string_view text)
+{
+    Encoded result;
+    if (AnsiIsUtf8()) {
+        // The text is already in the system's code page.
+        result.bytes.assign(text);
+        return result;
+    }
+
+    // One call for the whole text (in pieces only beyond 256 Mi characters):
+    // nearly every script fits, and this is fast however long it is.
+    const std::wstring wide = Widen(text);
+    bool refused = false;
+    std::size_t done = 0;
+    while (done < wide.size()) {
+        std::size_t take = std::min(wide.size() - done, ConversionPiece);
+        if (done + take < wide.size() && wide[done + take - 1] >= 0xD800 && wide[done + take - 1] <= 0xDBFF)
+            --take;
+        const int inLength = static_cast<int>(take);
+        BOOL usedDefault = FALSE;
+        const int needed = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data() + done, inLength,
+                                                 nullptr, 0, nullptr, &usedDefault);
+        if (needed <= 0 || usedDefault) {
+            refused = true;
+            break;
+        }
+        const std::size_t at = result.bytes.size();
+        result.bytes.resize(at + static_cast<std::size_t>(needed));
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data() + done, inLength, result.bytes.data() + at,
+                              needed, nullptr, nullptr);
+        done += take;
+    }
+    if (!refused)
+        return result;
+
+    // Only now look for the character, one at a time, to name it and its line.
+    result.bytes.clear();
+    result.failure = FirstUnencodable(text);
+    if (!result.failure)  // the system refused the whole but no single part of it
+        result.failure = Unencodable{0xFFFD, 1};
+    return result;
+}
+
+std::string System::ExecutableDirectory() const
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0)
+            return ".";
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        // Truncated: the whole name did not fit.
+        buffer.assign(buffer.size() * 2, L'\0');
+    }
+    const auto separator = buffer.find_last_of(L"\\/");
+    if (separator == std::wstring::npos)
+        return ".";
+    buffer.resize(separator);
+    return Narrow(buffer);
+}
+
+Status System::ReplaceFile(const std::string& path, std::string_view bytes) const
+{
+    const std::wstring target = Widen(path);
+    std::wstring temporary;
+    Handle file(CreateSiblingFile(target, temporary));
+    if (!file.valid())
+        return LastErrorFailure();
+    const auto abandon = [&](DWORD error) {
+        file.Close();
+        ::DeleteFileW(temporary.c_str());
+        return Status::Failure(SystemReason(error));
+    };
+    if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get()))
+        return abandon(::GetLastError());
+    if (!file.Close())
+        return abandon(::GetLastError());
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return abandon(::GetLastError());
+    return Status::Success();
+}
+
+Status System::ReadFile(const std::string& path, std::string& bytes) const
+{
+    const std::wstring wide = Widen(path);
+    Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid())
+        return LastErrorFailure();
+    std::string content;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+        content.reserve(static_cast<std::size_t>(size.QuadPart));
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            return LastErrorFailure();
+        if (got == 0)
+            break;
+        content.append(buffer.data(), got);
+    }
+    bytes = std::move(content);
+    return Status::Success();
+}
+
+int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const
+{
+    // ShellExecuteA, the call this program has always made, so the file opens
+    // as it always has (same verb, no parameters, a normal window). The path
+    // is converted here with Encode's no-best-fit rule: a name the code page
+    // cannot hold is reported as not found rather than opened as a look-alike.
+    const Encoded ansi = Encode(path);
+    if (ansi.failure || ansi.bytes.find('\0') != std::string::npos)
+        return ERROR_FILE_NOT_FOUND;
+    const HINSTANCE result
+        = ::ShellExecuteA(reinterpret_cast<HWND>(owner), "Open", ansi.bytes.c_str(), "", "", SW_SHOWNORMAL);
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(result));
+}
+
+const System& NativeSystem()
+{
+    static const System system;
+    return system;
+}
+
+}  // namespace orvane::platform

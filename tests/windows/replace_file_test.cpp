@@ -1,0 +1,128 @@
+// Replacing and reading files through the wide file API, on Wine's file system.
+#include "platform.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#undef ReplaceFile  // <windows.h> maps it to ReplaceFileA, hiding System's member
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace orvane::platform {
+namespace {
+
+using orvane::testing::ReadBytes;
+using orvane::testing::TempDir;
+using orvane::testing::WriteBytes;
+
+std::set<std::string> Names(const TempDir& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::wstring Wide(const std::string& utf8)
+{
+    std::wstring wide(utf8.size(), L'\0');
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                        static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(n));
+    return wide;
+}
+
+// What the system says to a user: no line break or period of its own at the end.
+void ExpectReason(const Status& status)
+{
+    EXPECT_FALSE(status.ok);
+    ASSERT_FALSE(status.reason.empty());
+    EXPECT_EQ(status.reason.find_first_of("\r\n"), std::string::npos) << status.reason;
+    EXPECT_NE(status.reason.back(), '.') << status.reason;
+}
+
+TEST(ReplaceFile, ReplacesALongerFileWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file("Init.TXT");
+    WriteBytes(path, "a much longer old script\r\nwith a second line\r\n");
+
+    const Status status = NativeSystem().ReplaceFile(path, "new\r\n");
+    ASSERT_TRUE(status.ok) << status.reason;
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
+}
+
+TEST(ReplaceFile, CreatesAMissingFileAndKeepsEveryByte)
+{
+    TempDir dir;
+    const std::string path = dir.file("Init.TXT");
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+
+    ASSERT_TRUE(NativeSystem().ReplaceFile(path, bytes).ok);
+    std::string read;
+    ASSERT_TRUE(NativeSystem().ReadFile(path, read).ok);
+    EXPECT_EQ(read, bytes);
+}
+
+// UTF-8 names reach the file system as the characters they spell.
+TEST(ReplaceFile, NamesOutsideAsciiAreTheCharactersTheySpell)
+{
+    TempDir dir;
+    const std::string path = dir.str() + "\\R\xC3\xA9sum\xC3\xA9 \xE4\xB8\xAD.txt";  // "Résumé 中.txt"
+
+    ASSERT_TRUE(NativeSystem().ReplaceFile(path, "text").ok);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / (L"R\u00E9sum\u00E9 \u4E2D.txt")));
+    std::string read;
+    ASSERT_TRUE(NativeSystem().ReadFile(path, read).ok);
+    EXPECT_EQ(read, "text");
+}
+
+TEST(ReplaceFile, FailsWithAReasonWhereTheDirectoryIsAFile)
+{
+    TempDir dir;
+    WriteBytes(dir.file("plain"), "x");
+
+    const Status status = NativeSystem().ReplaceFile(dir.file("plain") + "\\Init.TXT", "script");
+    ExpectReason(status);
+    EXPECT_EQ(Names(dir), std::set<std::string>{"plain"});
+    EXPECT_EQ(ReadBytes(dir.file("plain")), "x");
+}
+
+// The new bytes are written, but cannot take the place of a file that a
+// program holds open without letting it be deleted.
+TEST(ReplaceFile, AFailedReplacementLeavesTheOldFileAsItWas)
+{
+    TempDir dir;
+    const std::string path = dir.file("Init.TXT");
+    WriteBytes(path, "old\r\n");
+    const HANDLE held = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    ExpectReason(NativeSystem().ReplaceFile(path, "new script\r\n"));
+
+    ::CloseHandle(held);
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
+}
+
+TEST(ReadFile, FailsWithAReason)
+{
+    TempDir dir;
+    const std::string cases[] = {dir.file("missing.txt"), dir.str()};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        std::string bytes = "untouched";
+        ExpectReason(NativeSystem().ReadFile(path, bytes));
+        EXPECT_EQ(bytes, "untouched");
+    }
+}
+
+}  // namespace
+}  // namespace orvane::platform

@@ -1,0 +1,167 @@
+// The real ShellExecuteA. The test's Wine prefix associates .txt files with
+// orvane_open_recorder.exe (see cmake/WindowsUnderWine.cmake), which records
+// the path it was started with, so no editor window is ever opened.
+#include "init_file.h"
+#include "platform.h"
+#include "temp_dir.h"
+#include "test_system.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#undef ReplaceFile  // <windows.h> maps it to ReplaceFileA, hiding System's member
+#include <shlwapi.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace orvane::testing {
+namespace {
+
+using platform::NativeSystem;
+using script::SaveInitFile;
+using script::YesNoChoice;
+
+constexpr char RecorderName[] = "orvane_open_recorder.exe";
+
+std::wstring Wide(const std::string& utf8)
+{
+    std::wstring wide(utf8.size(), L'\0');
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                        static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(n));
+    return wide;
+}
+
+// For names outside ASCII, which the narrow file streams would take as ANSI.
+std::string ReadUtf8Named(const std::string& path)
+{
+    std::ifstream in(std::filesystem::path(Wide(path)), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteUtf8Named(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(std::filesystem::path(Wide(path)), std::ios::binary) << bytes;
+}
+
+bool EndsWithNoCase(std::string text, std::string end)
+{
+    const auto lower = [](std::string& s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    lower(text);
+    lower(end);
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Each test gets a directory of its own and the recorder's file inside it.
+class ShellOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Without the prefix's association the shell would start a real
+        // editor: refuse to run rather than open one.
+        char program[MAX_PATH * 4] = {};
+        DWORD size = sizeof program;
+        ASSERT_EQ(::AssocQueryStringA(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, ".txt", "open", program, &size), S_OK);
+        ASSERT_TRUE(EndsWithNoCase(program, RecorderName))
+            << ".txt opens with " << program << ", not " << RecorderName
+            << "; run this test through ctest, which sets up its Wine prefix";
+
+        record_ = dir_.file("opened.record");
+        ::SetEnvironmentVariableW(L"ORVANE_OPEN_RECORD", Wide(record_).c_str());
+    }
+
+    void TearDown() override { ::SetEnvironmentVariableW(L"ORVANE_OPEN_RECORD", nullptr); }
+
+    // What the recorder was given, once it has run; nothing if it has not
+    // within the time limit.
+    std::optional<std::string> Recorded(std::chrono::seconds limit = std::chrono::seconds(30)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (std::filesystem::exists(record_))
+                return ReadBytes(record_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    // A subdirectory named with a character outside ASCII that the code page
+    // holds, so the path goes through the conversion to ANSI.
+    std::string CafeDirectory() const
+    {
+        const std::string path = dir_.str() + "\\Caf\xC3\xA9";
+        EXPECT_TRUE(::CreateDirectoryW(Wide(path).c_str(), nullptr));
+        return path;
+    }
+
+    TempDir dir_;
+    std::string record_;
+};
+
+TEST_F(ShellOpen, SaveOpensTheWrittenFileWithItsApplication)
+{
+    TestSystem system(CafeDirectory());
+    system.shellAnswer = std::nullopt;
+
+    const script::SaveOutcome outcome = SaveInitFile("Sv_name \"Caf\xC3\xA9\"", YesNoChoice::No, system, 0);
+
+    EXPECT_TRUE(outcome.written);
+    ASSERT_TRUE(outcome.opened) << outcome.message.value_or("");
+    EXPECT_EQ(outcome.message, std::nullopt);
+    EXPECT_EQ(outcome.path, system.ExecutableDirectory() + "\\Init.TXT");
+    EXPECT_EQ(ReadUtf8Named(outcome.path), "Sv_name \"Caf\xE9\"");
+    EXPECT_EQ(Recorded(), outcome.path + "\n");
+}
+
+// Written as far as Save knows, but not there when the shell looks.
+class NothingWritten : public TestSystem {
+public:
+    using TestSystem::TestSystem;
+    platform::Status ReplaceFile(const std::string&, std::string_view) const override
+    {
+        return platform::Status::Success();
+    }
+};
+
+TEST_F(ShellOpen, SaveReportsAFileTheShellCannotFind)
+{
+    NothingWritten system(dir_.str());
+    system.shellAnswer = std::nullopt;
+
+    const script::SaveOutcome outcome = SaveInitFile("Sv_name \"x\"", YesNoChoice::Yes, system, 0);
+
+    EXPECT_TRUE(outcome.written);
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_EQ(outcome.message, "Failed to start '" + outcome.path + "'");
+    // The shell's own code for it.
+    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(outcome.path, 0), ERROR_FILE_NOT_FOUND);
+}
+
+// "Ā.txt" has no ANSI name. Were it sent through a best-fit conversion it
+// would open "A.txt", which exists beside it.
+TEST_F(ShellOpen, APathTheCodePageCannotHoldIsNotFound)
+{
+    const std::string lookalike = dir_.file("A.txt");
+    WriteBytes(lookalike, "a");
+    const std::string path = dir_.str() + "\\\xC4\x80.txt";
+    WriteUtf8Named(path, "a");
+    ASSERT_EQ(ReadUtf8Named(path), "a");
+
+    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(path, 0), ERROR_FILE_NOT_FOUND);
+    // The look-alike itself opens: the shell is there to be asked.
+    ASSERT_GT(NativeSystem().OpenWithAssociatedApplication(lookalike, 0), platform::ShellFailureLimit);
+    EXPECT_EQ(Recorded(), lookalike + "\n");
+}
+
+}  // namespace
+}  // namespace orvane::testing
