@@ -13,7 +13,10 @@ namespace {
 
 QFont Family(const QString& family, qreal points)
 {
-    QFont font(family);
+    QFont font;
+    // Metric stand-ins first: the form's captions were fitted to these widths.
+    font.setFamilies({family, QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
     font.setPointSizeF(points);
     font.setStyleHint(QFont::SansSerif);
     return font;

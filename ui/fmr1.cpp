@@ -1,20 +1,409 @@
 #include "fmr1.h"
 
-#include "form1.h"
+#include "controls.h"
+#include "crlf_box.h"
+#include "desktop.h"
 #include "fmr2.h"
 #include "fmrgametypes.h"
 #include "fmrmaps.h"
+#include "form1.h"
 #include "frmcredits.h"
 #include "frmmotd.h"
+#include "init_file.h"
+#include "init_script.h"
+#include "map_cycle.h"
+#include "single_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+#include <array>
+#include <initializer_list>
+#include <string_view>
 
 namespace orvane::ui {
+namespace {
 
-Fmr1::Fmr1(AppContext& context, QWidget* parent) : QMainWindow(parent), context_(context)
+const QColor FormForeground{0xE0, 0xE0, 0xE0};  // &H00E0E0E0&
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The application's font, pinned so that a control inside the frame keeps it
+// instead of taking the frame's Trebuchet.
+QFont WindowDefaultFont()
+{
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+// Where each map option sits in the frame, in twips; captions come from the
+// map table.
+constexpr std::array<QRect, 21> MapOptionTwips{{
+    {},
+    {120, 240, 1335, 375},   {120, 600, 1335, 195},   {120, 840, 1575, 195},   {120, 1080, 1335, 195},
+    {120, 1320, 1215, 255},  {120, 1560, 1335, 255},  {1680, 240, 1455, 315},  {1680, 600, 1335, 195},
+    {1680, 840, 1335, 255},  {1680, 1080, 1455, 255}, {1680, 1320, 1455, 195}, {1680, 1560, 1455, 255},
+    {3240, 240, 1215, 255},  {3240, 600, 975, 195},   {3240, 840, 975, 195},   {3240, 1080, 975, 195},
+    {3240, 1320, 1215, 195}, {3240, 1560, 1215, 195}, {4440, 240, 1455, 255},  {4440, 600, 1575, 255},
+}};
+
+// The six quick game-type buttons, in the order of QuickGameTypes.
+constexpr std::array<QRect, 6> QuickButtonTwips{{
+    {240, 2040, 1095, 255},
+    {1560, 2040, 1095, 255},
+    {3000, 2040, 1095, 255},
+    {4440, 2040, 1095, 255},
+    {240, 2520, 1095, 255},
+    {1560, 2520, 1095, 255},
+}};
+
+script::YesNoChoice Answer(const QRadioButton* yes, const QRadioButton* no)
+{
+    if (yes->isChecked())
+        return script::YesNoChoice::Yes;
+    if (no->isChecked())
+        return script::YesNoChoice::No;
+    return script::YesNoChoice::None;
+}
+
+QButtonGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QRadioButton*> options)
+{
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    for (QRadioButton* option : options)
+        group->addButton(option);
+    return group;
+}
+
+// The form's frame: an etched line round the controls with the caption set
+// into its top edge, on the same grey as the form. (The style's own group box
+// shades its inside and puts the caption above the line.)
+class FormFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const QRect line = rect().adjusted(0, metrics.height() / 2, -1, -1);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(line.adjusted(0, 0, -1, -1));
+        painter.setPen(White);
+        painter.drawRect(line.adjusted(1, 1, 0, 0));
+
+        const QRect caption(Px(120), 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+        painter.fillRect(caption, palette().window());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title());
+    }
+};
+
+// Shows the script an operation returned; when it left the script as it was,
+// the box keeps its cursor and undo history.
+void WriteBack(QPlainTextEdit* box, const std::string& before, const std::string& after)
+{
+    if (after != before)
+        SetCrLfText(box, after);
+}
+
+QLineEdit* AddField(QWidget* parent, const char* name, const QRect& twips, QLabel* label)
+{
+    QLineEdit* field = AddLineEdit(parent, name, twips);
+    field->setAccessibleName(label->text());
+    label->setBuddy(field);
+    return field;
+}
+
+}  // namespace
+
+Fmr1::Fmr1(AppContext& context, QWidget* parent)
+    : QMainWindow(parent,
+                  // No maximise box; the window still has its minimise box and can be resized.
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                      | Qt::WindowCloseButtonHint),
+      context_(context)
 {
     setObjectName(QStringLiteral("Fmr1"));
     setWindowTitle(QStringLiteral("Orvane Dedicated Server Ver 1.5"));
+
+    buildControls();
+    buildMenus();
+    buildTabOrder();
+    connectHandlers();
+
+    // The form's size is its client area, below the menu bar.
+    resize(TwipsSize(10725, 8565) + QSize(0, menuBar()->sizeHint().height()));
+    txt1->setFocus();
 }
 
 Fmr1::~Fmr1() = default;
+
+void Fmr1::buildControls()
+{
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("form"));
+    SetBackground(form, FormGrey);
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::WindowText, FormForeground);
+    form->setPalette(palette);
+    setCentralWidget(form);
+
+    const QFont heading = Trebuchet(18);
+    const QFont field = Trebuchet(14.25);
+
+    Label1 = AddLabel(form, "Label1", QStringLiteral("Init File"), {1080, 120, 1455, 375}, heading, White);
+    txt1 = AddCrLfBox(form, "txt1", {120, 600, 3975, 5655});
+    txt1->setAccessibleName(Label1->text());
+    Label1->setBuddy(txt1);
+
+    Label2 = AddLabel(form, "Label2", QStringLiteral("Name"), {4320, 120, 855, 375}, field, White);
+    txt1a = AddField(form, "txt1a", {7320, 120, 2655, 375}, Label2);
+    Label3 = AddLabel(form, "Label3", QStringLiteral("Password"), {4320, 600, 1215, 375}, field, White);
+    txt2 = AddField(form, "txt2", {7320, 600, 2655, 375}, Label3);
+    txt2->setEchoMode(QLineEdit::Password);
+    Label4 = AddLabel(form, "Label4", QStringLiteral("Rcon"), {4320, 1080, 855, 375}, field, White);
+    txt3 = AddField(form, "txt3", {7320, 1080, 2655, 375}, Label4);
+    txt3->setEchoMode(QLineEdit::Password);
+    Label5 = AddLabel(form, "Label5", QStringLiteral("Max Players"), {4320, 1560, 1695, 375}, field, White);
+    txt4 = AddField(form, "txt4", {7320, 1560, 2655, 375}, Label5);
+    Label6 = AddLabel(form, "Label6", QStringLiteral("Mapcycle Timeout"), {4320, 2040, 2415, 375}, field, White);
+    txt5 = AddField(form, "txt5", {7320, 2040, 2655, 375}, Label6);
+
+    Label9 = AddLabel(form, "Label9", QStringLiteral("Friendly Fire"), {4320, 2640, 1695, 375}, field, White);
+    optyes2 = AddOption(form, "optyes2", QStringLiteral("Yes"), {7320, 2640, 975, 390});
+    optno2 = AddOption(form, "optno2", QStringLiteral("No"), {8400, 2595, 1455, 450});
+    for (QRadioButton* option : {optyes2, optno2}) {
+        option->setFont(field);
+        option->setAccessibleDescription(Label9->text());
+    }
+
+    Label7 = AddLabel(form, "Label7", QStringLiteral("MOTD"), {4320, 3120, 855, 375}, field, White);
+    Command8 = AddButton(form, "Command8", QStringLiteral("Set Motd"), {7320, 3120, 2655, 375});
+    Command8->setFont(Trebuchet(9.75));
+    Command6 = AddButton(form, "Command6", QStringLiteral("Create Settings"), {6000, 3720, 2055, 495});
+    Command6->setFont(Trebuchet(8.25));
+
+    // The two variables of the form, kept as captions of hidden labels.
+    lblmotd = Place(new QLabel(form), "lblmotd", {3000, 3840, 1215, 255});
+    lblmotd->setAttribute(Qt::WA_TranslucentBackground);
+    lblmotd->hide();
+    lbltype = Place(new QLabel(form), "lbltype", {1680, 2760, 2295, 255});
+    lbltype->hide();
+
+    Frame1 = Place(new FormFrame(QStringLiteral("MapCycle"), form), "Frame1", {4320, 4200, 6255, 4215});
+    SetBackground(Frame1, FormGrey);
+    Frame1->setFont(Trebuchet(8.25));
+    QPalette framePalette = Frame1->palette();
+    framePalette.setColor(QPalette::WindowText, White);
+    Frame1->setPalette(framePalette);
+
+    for (std::size_t i = 0; i < script::MapTable.size(); ++i) {
+        const script::MapEntry& map = script::MapTable[i];
+        opt[i + 1] = AddOption(Frame1, map.option.data(), Text(map.caption), MapOptionTwips[i + 1]);
+    }
+    opt[20] = AddOption(Frame1, script::CustomMap.option.data(), Text(script::CustomMap.caption),
+                        MapOptionTwips[20]);
+
+    Command9 = AddButton(Frame1, "Command9", QStringLiteral("Find Maps"), {4560, 960, 1335, 195});
+    Command9->setFont(WindowDefaultFont());
+    txtc = AddLineEdit(Frame1, "txtc", {4440, 1320, 1695, 285});
+    txtc->setFont(WindowDefaultFont());
+    txtc->setAccessibleName(QStringLiteral("Custom map name"));
+
+    QPushButton** quick[] = {&cmd1, &cmd2, &Command1, &Command2, &Command3, &Command4};
+    for (std::size_t i = 0; i < script::QuickGameTypes.size(); ++i) {
+        const script::QuickGameType& type = script::QuickGameTypes[i];
+        *quick[i] = AddButton(Frame1, type.button.data(), Text(type.caption), QuickButtonTwips[i]);
+    }
+    cmdGametype = AddButton(Frame1, "cmdGametype", QStringLiteral("Submit Gametype"), {3000, 2520, 2535, 255});
+    txtgametypes = AddLineEdit(Frame1, "txtgametypes", {1560, 3000, 2535, 285});
+    txtgametypes->setFont(WindowDefaultFont());
+    txtgametypes->setAccessibleName(QStringLiteral("Game type"));
+    Command5 = AddButton(Frame1, "Command5", QStringLiteral("Create Map"), {1560, 3600, 2655, 495});
+
+    Label8 = AddLabel(form, "Label8", QStringLiteral("Start Server right away?"), {120, 6360, 4215, 495}, heading,
+                      White);
+    opty2 = AddOption(form, "opty2", QStringLiteral("Yes"), {960, 6960, 855, 375});
+    Option1 = AddOption(form, "Option1", QStringLiteral("No"), {2280, 6960, 1095, 375});
+    for (QRadioButton* option : {opty2, Option1}) {
+        option->setFont(field);
+        option->setAccessibleDescription(Label8->text());
+    }
+    Command7 = AddButton(form, "Command7", QStringLiteral("Save"), {240, 7560, 3615, 855});
+    Command7->setFont(MsSansSerif(18));
+
+    // Radio buttons of one parent would exclude each other; the form has
+    // three groups that never touch one another.
+    mapGroup_ = ExclusiveGroup(this, {opt[1],  opt[2],  opt[3],  opt[4],  opt[5],  opt[6],  opt[7],
+                                      opt[8],  opt[9],  opt[10], opt[11], opt[12], opt[13], opt[14],
+                                      opt[15], opt[16], opt[17], opt[18], opt[19], opt[20]});
+    friendlyFireGroup_ = ExclusiveGroup(this, {optyes2, optno2});
+    startGroup_ = ExclusiveGroup(this, {opty2, Option1});
+}
+
+void Fmr1::buildMenus()
+{
+    mnufile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnufile->setObjectName(QStringLiteral("mnufile"));
+    mnunew = mnufile->addAction(QStringLiteral("New"));
+    mnunew->setObjectName(QStringLiteral("mnunew"));
+    mnusave = mnufile->addAction(QStringLiteral("Save"));
+    mnusave->setObjectName(QStringLiteral("mnusave"));
+    mnuexit = mnufile->addAction(QStringLiteral("Exit"));
+    mnuexit->setObjectName(QStringLiteral("mnuexit"));
+
+    mnuabout = menuBar()->addMenu(QStringLiteral("About"));
+    mnuabout->setObjectName(QStringLiteral("mnuabout"));
+    mnuhelp = mnuabout->addAction(QStringLiteral("Help"));
+    mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
+    mnuabout2 = mnuabout->addAction(QStringLiteral("About"));
+    mnuabout2->setObjectName(QStringLiteral("mnuabout2"));
+    mnucredits = mnuabout->addAction(QStringLiteral("Credits"));
+    mnucredits->setObjectName(QStringLiteral("mnucredits"));
+
+    // A menu of the bar that has no items and acts when it is clicked.
+    mnuupdate = menuBar()->addAction(QStringLiteral("Updates"));
+    mnuupdate->setObjectName(QStringLiteral("mnuupdate"));
+}
+
+void Fmr1::buildTabOrder()
+{
+    QWidget* const order[] = {
+        txt1,    txt1a,   txt2,     txt3,     txt4,     txt5,        opt[1],       opt[2],      opt[3],
+        opt[4],  opt[5],  opt[6],   opt[7],   opt[8],   opt[9],      opt[10],      opt[11],     opt[12],
+        opt[13], opt[14], opt[15],  opt[16],  opt[17],  opt[18],     opt[19],      cmd1,        cmd2,
+        Command1, Command2, Command3, Command4, Command5, Command6,   Command7,     txtc,        opt[20],
+        txtgametypes, cmdGametype, opty2, optyes2, optno2, Command8, Option1,     Command9,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void Fmr1::connectHandlers()
+{
+    QPushButton* const quick[] = {cmd1, cmd2, Command1, Command2, Command3, Command4};
+    for (std::size_t i = 0; i < script::QuickGameTypes.size(); ++i) {
+        const std::string_view value = script::QuickGameTypes[i].value;
+        connect(quick[i], &QPushButton::clicked, this,
+                [this, value] { lbltype->setText(Text(script::SetGameType(value))); });
+    }
+    connect(Command5, &QPushButton::clicked, this, &Fmr1::createMap);
+    connect(Command6, &QPushButton::clicked, this, &Fmr1::createSettings);
+    connect(Command7, &QPushButton::clicked, this, &Fmr1::saveInitFile);
+    connect(mnusave, &QAction::triggered, this, &Fmr1::saveInitFile);
+    connect(Command8, &QPushButton::clicked, this, &Fmr1::setMotd);
+    connect(cmdGametype, &QPushButton::clicked, this, [this] { ShowSingle(gameTypesWindow, context_, this); });
+    connect(Command9, &QPushButton::clicked, this, [this] { ShowSingle(mapsWindow, context_, this); });
+
+    connect(mnunew, &QAction::triggered, this, &Fmr1::newScript);
+    connect(mnuexit, &QAction::triggered, this, &Fmr1::close);
+    connect(mnuhelp, &QAction::triggered, this, &Fmr1::showHelp);
+    connect(mnuabout2, &QAction::triggered, this, [this] { ShowSingle(aboutWindow, context_); });
+    connect(mnucredits, &QAction::triggered, this, [this] { ShowSingle(creditsWindow, context_); });
+    connect(mnuupdate, &QAction::triggered, this, [this] { ShowSingle(updatesWindow, context_); });
+}
+
+void Fmr1::showEvent(QShowEvent* event)
+{
+    // Sent just before the window is mapped for the first time.
+    if (!loaded_ && !event->spontaneous()) {
+        loaded_ = true;
+        load();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void Fmr1::load()
+{
+    // Only where there is a real desktop to minimise: never on the offscreen
+    // platform, and Wayland gives no client a way to minimise other windows.
+    const QString platformName = QGuiApplication::platformName();
+    if (context_.minimiseDesktopOnLoad
+        && (platformName == QLatin1String("xcb") || platformName == QLatin1String("windows")))
+        platform::MinimiseDesktopWindows();
+}
+
+void Fmr1::createMap()
+{
+    script::MapChoice choice;
+    for (int i = 1; i <= script::MapChoice::CustomOption; ++i)
+        if (opt[i]->isChecked())
+            choice.option = i;
+    const std::string current = CrLfText(txt1);
+    const script::MapLine line = script::CreateMap(current, choice, txtc->text().toStdString(),
+                                             lbltype->text().toStdString());
+    WriteBack(txt1, current, line.script);
+    if (line.clearCustomMap)
+        txtc->clear();
+}
+
+void Fmr1::createSettings()
+{
+    script::ServerSettings settings;
+    settings.name = txt1a->text().toStdString();
+    settings.password = txt2->text().toStdString();
+    settings.rconPassword = txt3->text().toStdString();
+    settings.maxPlayers = txt4->text().toStdString();
+    settings.mapcycleTimeout = txt5->text().toStdString();
+    settings.friendlyFire = Answer(optyes2, optno2);
+    settings.motdFlag = lblmotd->text() == QLatin1String("Yes");
+
+    const script::SettingsBlock block = script::CreateSettings(settings);
+    if (block.nameMessageDue) {
+        // The box already shows lines 1 to 8 while the message is open.
+        SetCrLfText(txt1, block.beforeNameCheck);
+        context_.messages.inform(this, Text(script::NameMessage), Text(script::NameMessageTitle));
+    }
+    SetCrLfText(txt1, block.script);
+}
+
+void Fmr1::saveInitFile()
+{
+    const std::string current = CrLfText(txt1);
+    const script::SaveOutcome outcome = script::SaveInitFile(current, Answer(opty2, Option1), context_.system,
+                                                             static_cast<platform::WindowHandle>(winId()));
+    WriteBack(txt1, current, outcome.script);
+    if (outcome.message)
+        context_.messages.inform(this, QString::fromStdString(*outcome.message));
+}
+
+void Fmr1::setMotd()
+{
+    // The flag is set at once, whether or not a message is ever saved.
+    lblmotd->setText(QStringLiteral("Yes"));
+    ShowSingle(motdWindow, context_);
+}
+
+void Fmr1::newScript()
+{
+    for (QLineEdit* box : {txt1a, txt2, txt3, txt4, txt5})
+        box->clear();
+    txt1->clear();
+    txtc->clear();
+    lblmotd->clear();
+}
+
+void Fmr1::showHelp()
+{
+    context_.messages.inform(this, QStringLiteral("For Help,contact ") + context_.supportEmail,
+                             QStringLiteral("Help"));
+}
 
 }  // namespace orvane::ui

@@ -15,6 +15,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 
 namespace orvane::ui {
 
@@ -92,8 +93,31 @@ public:
     QPointer<frmcredits> creditsWindow;
     QPointer<Form1> updatesWindow;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void buildControls();
+    void buildMenus();
+    void buildTabOrder();
+    void connectHandlers();
+
+    // The load step, before the window is first shown.
+    void load();
+
+    // The handlers: each reads the controls, calls the core, writes back.
+    void createMap();
+    void createSettings();
+    void saveInitFile();  // the Save button and File > Save
+    void setMotd();
+    void newScript();
+    void showHelp();
+
     AppContext& context_;
+    QButtonGroup* mapGroup_ = nullptr;
+    QButtonGroup* friendlyFireGroup_ = nullptr;
+    QButtonGroup* startGroup_ = nullptr;
+    bool loaded_ = false;
 };
 
 }  // namespace orvane::ui

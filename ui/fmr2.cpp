@@ -1,10 +1,52 @@
 #include "fmr2.h"
 
+#include "controls.h"
+#include "program_icon.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+
 namespace orvane::ui {
 
 fmr2::fmr2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
     setObjectName(QStringLiteral("fmr2"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(ProgramIcon());
+    SetBackground(this, FormGrey);
+    resize(TwipsSize(6075, 5040));
+
+    // Created bottom first, so each later control lies above the earlier.
+    // &H8000000E& is the system's highlighted-text colour.
+    Label1 = AddLabel(this, "Label1",
+                      QStringLiteral("This program was created by Pellwin.Vist ") + context_.website +
+                          QStringLiteral(" for more updates"),
+                      QRect(360, 240, 5055, 1935), MsSansSerif(18), palette().color(QPalette::HighlightedText));
+    Label1->setWordWrap(true);
+
+    Image1 = Place(new QLabel(this), "Image1", QRect(120, 2760, 5820, 1920));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setScaledContents(false);
+
+    Label2 = AddLabel(this, "Label2", QString(), QRect(4080, 2640, 1695, 1215), font(), White);
+    Label2->installEventFilter(this);
+}
+
+bool fmr2::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click is a left press and release on the hot spot, as the form knew it.
+    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && Label2->rect().contains(mouse->position().toPoint())) {
+            context_.messages.inform(this, QStringLiteral("You just couldnt resist clicking here on the form"),
+                                     QStringLiteral("Message"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace orvane::ui

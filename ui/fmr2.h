@@ -1,8 +1,11 @@
+// The About window.
 #pragma once
 
 #include "app_context.h"
 
 #include <QWidget>
+
+class QLabel;
 
 namespace orvane::ui {
 
@@ -11,6 +14,14 @@ class fmr2 : public QWidget {
 
 public:
     explicit fmr2(AppContext& context, QWidget* parent = nullptr);
+
+    // From the bottom of the drawing order up.
+    QLabel* Label1 = nullptr;  // the authorship text
+    QLabel* Image1 = nullptr;  // the picture
+    QLabel* Label2 = nullptr;  // the invisible hot spot over the picture's top right
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppContext& context_;

@@ -1,6 +1,14 @@
 #include "fmrmaps.h"
 
+#include "controls.h"
+#include "file_lists.h"
 #include "fmr1.h"
+#include "program_icon.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 namespace orvane::ui {
 
@@ -8,6 +16,133 @@ fmrmaps::fmrmaps(AppContext& context, Fmr1* mainWindow, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), main_(mainWindow)
 {
     setObjectName(QStringLiteral("fmrmaps"));
+    setWindowTitle(QStringLiteral("Orvane CE Maps"));
+    setWindowIcon(ProgramIcon());
+    SetBackground(this, FormGrey);
+    resize(TwipsSize(5400, 5895));
+
+    Drive1 = Place(new DriveList(this), "Drive1", {120, 600, 2535, 315});
+    Dir1 = Place(new DirectoryList(this), "Dir1", {120, 1080, 2535, 3465});
+    File1 = Place(new FileList(this), "File1", {2880, 600, 2415, 3990});
+    txtfilename = AddLineEdit(this, "txtfilename", {120, 4800, 5175, 375});
+    Command1 = AddButton(this, "Command1", QStringLiteral("Submit"), {1560, 5400, 1935, 375});
+
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, File1);
+    setTabOrder(File1, txtfilename);
+    setTabOrder(txtfilename, Command1);
+    Drive1->setFocus();
+
+    Drive1->setDrives(MountedDrives());
+    StartAt();
+
+    connect(Drive1, &DriveList::changed, this, &fmrmaps::Drive1_Change);
+    connect(Dir1, &DirectoryList::changed, this, &fmrmaps::Dir1_Change);
+    connect(Dir1, &DirectoryList::openFailed, this,
+            [this](const QString& path, const QString& reason) {
+                ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(path), reason);
+            });
+    connect(File1, &FileList::fileClicked, this, &fmrmaps::File1_Click);
+    connect(Command1, &QPushButton::clicked, this, &fmrmaps::Command1_Click);
+}
+
+void fmrmaps::Drive1_Change()
+{
+    const QString driveText = Drive1->currentText();
+    const QString root = Drive1->drive();
+    // The directory handler runs inside setPath when the directory changes.
+    const DirectoryListing listing = Dir1->setPath(root);
+    if (!listing.ok) {
+        ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(driveText), listing.reason);
+        Drive1->showDriveOf(lastReadable_);
+        return;
+    }
+    if (CleanPath(lastReadable_) != CleanPath(root)) {
+        // The directory handler could not follow and went back.
+        Drive1->showDriveOf(lastReadable_);
+        return;
+    }
+    txtfilename->setText(driveText);
+}
+
+void fmrmaps::Dir1_Change()
+{
+    const DirectoryListing listing = File1->setPath(Dir1->path());
+    if (!listing.ok) {
+        ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(Dir1->path()), listing.reason);
+        BackToReadable();
+        return;
+    }
+    lastReadable_ = Dir1->path();
+    // Walking into a mounted file system moves to its drive.
+    Drive1->showDriveOf(lastReadable_);
+    txtfilename->setText(Dir1->path());
+}
+
+void fmrmaps::File1_Click(const QString& name)
+{
+    txtfilename->setText(WithoutLastFourCharacters(name));
+}
+
+void fmrmaps::Command1_Click()
+{
+    if (!main_)
+        return;
+    main_->txtc->setText(txtfilename->text());
+}
+
+bool fmrmaps::ShowQuietly(const QString& directory)
+{
+    const QSignalBlocker quiet(Dir1);
+    if (!Dir1->setPath(directory).ok || !File1->setPath(directory).ok)
+        return false;
+    lastReadable_ = Dir1->path();
+    Drive1->showDriveOf(lastReadable_);
+    return true;
+}
+
+void fmrmaps::StartAt()
+{
+    QString reason;
+    const QString current = CurrentDirectory(reason);
+    if (current.isEmpty()) {
+        ReportUnreadable(QStringLiteral("The current directory"), reason);
+        if (!Drive1->drives().isEmpty())
+            ShowQuietly(Drive1->drives().constFirst().root);
+        return;
+    }
+    const DirectoryListing listing = ReadDirectory(current);
+    if (!listing.ok)
+        ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(QDir::toNativeSeparators(current)),
+                         listing.reason);
+    // Else the nearest ancestor that can be read.
+    for (QString level = current;; level = ParentPath(level)) {
+        if (ShowQuietly(level) || ParentPath(level) == level)
+            return;
+    }
+}
+
+void fmrmaps::BackToReadable()
+{
+    if (!lastReadable_.isEmpty()) {
+        for (QString level = CleanPath(lastReadable_);; level = ParentPath(level)) {
+            if (ShowQuietly(level))
+                return;
+            if (ParentPath(level) == level)
+                break;
+        }
+    }
+    // Nothing on the way to the root can be read any more.
+    const QSignalBlocker quiet(Dir1);
+    Dir1->clearPath();
+    File1->clearPath();
+    lastReadable_.clear();
+    Drive1->showDriveOf(QString());
+}
+
+void fmrmaps::ReportUnreadable(const QString& what, const QString& reason)
+{
+    context_.messages.inform(this, QStringLiteral("%1 cannot be read: %2.").arg(what, reason));
 }
 
 }  // namespace orvane::ui

@@ -1,3 +1,4 @@
+// The Updates window: the updates page in an embedded browser.
 #pragma once
 
 #include "app_context.h"
@@ -11,6 +12,10 @@ class Form1 : public QWidget {
 
 public:
     explicit Form1(AppContext& context, QWidget* parent = nullptr);
+
+    // The browser area: a browser from the browser module, or, when that
+    // cannot be loaded, a label that says so.
+    QWidget* WebBrowser1 = nullptr;
 
 private:
     AppContext& context_;

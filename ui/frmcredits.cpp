@@ -1,10 +1,52 @@
 #include "frmcredits.h"
 
-namespace orvane::ui {
+#include "controls.h"
+#include "program_icon.h"
 
-frmcredits::frmcredits(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
+#include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
+
+namespace orvane::ui {
+namespace {
+
+// Trebuchet MS is narrower than the faces that stand in for it, which would
+// clip "Credits"; a stand-in is taken in its semi-condensed cut.
+QFont CreditsFont(qreal points)
+{
+    QFont font = Trebuchet(points);
+    if (QFontInfo(font).family() != font.family())
+        font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+}  // namespace
+
+frmcredits::frmcredits(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), background_(QStringLiteral(":/pictures/credits.jpg"))
 {
     setObjectName(QStringLiteral("frmcredits"));
+    setWindowTitle(QStringLiteral("Credits"));
+    setWindowIcon(ProgramIcon());
+    resize(TwipsSize(8445, 7605));
+
+    const QFont font = CreditsFont(18);
+    lblcredits = AddLabel(this, "lblcredits", QStringLiteral("Credits"), QRect(3120, 240, 1575, 615), CreditsFont(24),
+                          White);
+    lbl1 = AddLabel(this, "lbl1", QStringLiteral("Programmer-Pellwin"), QRect(2160, 1320, 3735, 495), font, White);
+    lbl2 = AddLabel(this, "lbl2", QStringLiteral("Beta Testers"), QRect(2880, 2520, 2175, 375), font, White);
+    lbl4 = AddLabel(this, "lbl4", QStringLiteral("Tester-Quill"), QRect(2640, 4200, 3015, 495), font, White);
+    lbl3 = AddLabel(this, "lbl3", QStringLiteral("Tester-Fennick"), QRect(2640, 4800, 2895, 375), font, White);
+    Label1 = AddLabel(this, "Label1", QStringLiteral("Marl"), QRect(3240, 5520, 1455, 495), font, White);
+    Label2 = AddLabel(this, "Label2", QStringLiteral("Tansy"), QRect(3240, 6240, 1455, 495), font, White);
+}
+
+void frmcredits::paintEvent(QPaintEvent*)
+{
+    // Unscaled from the top left; a larger window shows its plain
+    // background beyond the picture.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
 }
 
 }  // namespace orvane::ui

@@ -1,10 +1,70 @@
 #include "frmmotd.h"
 
+#include "controls.h"
+#include "crlf_box.h"
+#include "motd_file.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <string_view>
+
 namespace orvane::ui {
+namespace {
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
 
 frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
     setObjectName(QStringLiteral("frmmotd"));
+    setWindowTitle(QStringLiteral("Message of the Day"));
+    SetBackground(this, FormGrey);
+    resize(TwipsSize(7455, 3885));
+
+    Label1 = AddLabel(this, "Label1", QStringLiteral("Type Message of the Day here"), {360, 240, 6615, 735},
+                      Trebuchet(24), White);
+    txt1 = AddCrLfBox(this, "txt1", {360, 960, 6615, 2175});
+    txt1->setAccessibleName(QStringLiteral("Message of the Day"));
+    Label1->setBuddy(txt1);
+    Command2 = AddButton(this, "Command2", QStringLiteral("Open"), {360, 3360, 3015, 375});
+    Command1 = AddButton(this, "Command1", QStringLiteral("Save"), {3960, 3360, 3015, 375});
+
+    setTabOrder(txt1, Command1);
+    setTabOrder(Command1, Command2);
+    txt1->setFocus();
+
+    connect(Command2, &QPushButton::clicked, this, &frmmotd::openMotd);
+    connect(Command1, &QPushButton::clicked, this, &frmmotd::saveMotd);
+}
+
+void frmmotd::openMotd()
+{
+    const motd::OpenOutcome outcome = motd::OpenMotd(context_.motdPath, context_.system);
+    if (!outcome.text) {
+        // The box keeps what it held.
+        context_.messages.inform(this, QString::fromStdString(outcome.error.value_or(std::string())));
+        return;
+    }
+    SetCrLfText(txt1, *outcome.text);
+    context_.messages.inform(this, Text(motd::OpenedMessage), Text(motd::OpenedTitle));
+}
+
+void frmmotd::saveMotd()
+{
+    const motd::SaveOutcome outcome = motd::SaveMotd(context_.motdPath, CrLfText(txt1), context_.system);
+    if (!outcome.saved) {
+        // The window stays open, so the operator can try again.
+        context_.messages.inform(this, QString::fromStdString(outcome.error.value_or(std::string())));
+        return;
+    }
+    context_.messages.inform(this, Text(motd::SavedMessage), Text(motd::SavedTitle));
+    close();
 }
 
 }  // namespace orvane::ui

@@ -1,8 +1,13 @@
+// The Message of the Day window: edits the server's message-of-the-day file.
 #pragma once
 
 #include "app_context.h"
 
 #include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace orvane::ui {
 
@@ -12,7 +17,15 @@ class frmmotd : public QWidget {
 public:
     explicit frmmotd(AppContext& context, QWidget* parent = nullptr);
 
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txt1 = nullptr;  // the message, CR LF shown as line breaks
+    QPushButton* Command2 = nullptr; // Open
+    QPushButton* Command1 = nullptr; // Save
+
 private:
+    void openMotd();
+    void saveMotd();
+
     AppContext& context_;
 };
 

@@ -1,0 +1,22 @@
+// Windows: the desktop's own Windows+M shortcut, as synthetic key events.
+#include "desktop.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace orvane::platform {
+
+void MinimiseDesktopWindows()
+{
+    constexpr BYTE LeftWindowsKey = 0x5B;  // VK_LWIN
+    constexpr BYTE LetterM = 0x4D;
+    // The shell acts on Windows+M as soon as M goes down; M is never let up,
+    // so exactly three events are sent.
+    ::keybd_event(LeftWindowsKey, 0, 0, 0);
+    ::keybd_event(LetterM, 0, 0, 0);
+    ::keybd_event(LeftWindowsKey, 0, KEYEVENTF_KEYUP, 0);
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,346 @@
+// The About, Credits and Updates windows on the offscreen platform: their
+// layout, the About window's hot spot, the static Credits window and an
+// Updates window whose browser module cannot be loaded.
+#include "info_fixture.h"
+
+#include "browser_loader.h"
+#include "fmr1.h"
+#include "fmr2.h"
+#include "form1.h"
+#include "frmcredits.h"
+#include "single_window.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orvane;
+using namespace orvane::testing;
+
+namespace {
+
+// Sends a click where the windowing system would: to the topmost control
+// under the point, so the drawing order decides who gets it.
+void ClickAt(QWidget* window, QPoint point, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget* target = window->childAt(point);
+    if (!target)
+        target = window;
+    QTest::mouseClick(target, button, {}, target->mapFrom(window, point));
+}
+
+QImage Grab(QWidget* window)
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+class InfoWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { CloseAll(); }
+
+    void windowsAsLaidOut_data();
+    void windowsAsLaidOut();
+    void aboutText();
+    void aboutPictureUnscaledUnderInvisibleHotSpot();
+    void hotSpot_data();
+    void hotSpot();
+    void creditsBackgroundUnscaledFromTopLeft();
+    void creditsIsStatic();
+    void singleInstance();
+    void updatesWithoutBrowserModule_data();
+    void updatesWithoutBrowserModule();
+};
+
+// Window, control (empty for the window's client area), place in pixels
+// (15 twips each).
+void InfoWindowsTest::windowsAsLaidOut_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("pixels");
+
+    QTest::newRow("fmr2") << "fmr2" << "" << QRect(0, 0, 405, 336);
+    QTest::newRow("fmr2 Label1") << "fmr2" << "Label1" << QRect(24, 16, 337, 129);
+    QTest::newRow("fmr2 Image1") << "fmr2" << "Image1" << QRect(8, 184, 388, 128);
+    QTest::newRow("fmr2 Label2") << "fmr2" << "Label2" << QRect(272, 176, 113, 81);
+    QTest::newRow("frmcredits") << "frmcredits" << "" << QRect(0, 0, 563, 507);
+    QTest::newRow("lblcredits") << "frmcredits" << "lblcredits" << QRect(208, 16, 105, 41);
+    QTest::newRow("lbl1") << "frmcredits" << "lbl1" << QRect(144, 88, 249, 33);
+    QTest::newRow("lbl2") << "frmcredits" << "lbl2" << QRect(192, 168, 145, 25);
+    QTest::newRow("lbl4") << "frmcredits" << "lbl4" << QRect(176, 280, 201, 33);
+    QTest::newRow("lbl3") << "frmcredits" << "lbl3" << QRect(176, 320, 193, 25);
+    QTest::newRow("credits Label1") << "frmcredits" << "Label1" << QRect(216, 368, 97, 33);
+    QTest::newRow("credits Label2") << "frmcredits" << "Label2" << QRect(216, 416, 97, 33);
+    QTest::newRow("Form1 normal") << "Form1" << "" << QRect(0, 0, 474, 344);
+    QTest::newRow("WebBrowser1") << "Form1" << "WebBrowser1" << QRect(16, 16, 985, 657);
+}
+
+void InfoWindowsTest::windowsAsLaidOut()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QRect, pixels);
+
+    InfoFixture fixture;
+    ui::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
+    std::unique_ptr<QWidget> form;
+    if (window == QLatin1String("fmr2"))
+        form = std::make_unique<ui::fmr2>(fixture.context);
+    else if (window == QLatin1String("frmcredits"))
+        form = std::make_unique<ui::frmcredits>(fixture.context);
+    else
+        form = std::make_unique<ui::Form1>(fixture.context);
+
+    QCOMPARE(form->objectName(), window);
+    QVERIFY(!form->windowIcon().isNull());
+    if (control.isEmpty()) {
+        // Form1 is made maximised; its normal size is what it returns to.
+        QCOMPARE(form->size(), pixels.size());
+    } else {
+        auto* widget = form->findChild<QWidget*>(control);
+        QVERIFY2(widget, qPrintable(control));
+        QCOMPARE(widget->geometry(), pixels);
+    }
+}
+
+void InfoWindowsTest::aboutText()
+{
+    InfoFixture fixture;
+    ui::fmr2 about(fixture.context);
+    QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+    QCOMPARE(about.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+
+    QCOMPARE(about.Label1->text(),
+             QStringLiteral("This program was created by Pellwin.Vist https://orvaneded.test for more updates"));
+    QVERIFY(about.Label1->wordWrap());
+    QCOMPARE(about.Label1->font().pointSizeF(), 18.0);
+    QCOMPARE(about.Label1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(about.Label1->palette().color(QPalette::WindowText), about.palette().color(QPalette::HighlightedText));
+    // The text fits its label once wrapped.
+    QVERIFY(about.Label1->heightForWidth(about.Label1->width()) <= about.Label1->height());
+    QVERIFY(about.Label2->text().isEmpty());
+}
+
+// The picture is shown as it is, from the control's top left, and the hot
+// spot over its corner leaves it visible.
+void InfoWindowsTest::aboutPictureUnscaledUnderInvisibleHotSpot()
+{
+    InfoFixture fixture;
+    ui::fmr2 about(fixture.context);
+    about.show();
+    const QImage shot = Grab(&about);
+    const QImage picture = QImage(QStringLiteral(":/pictures/about.jpg")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(388, 128));
+    SaveArtifact(shot, QStringLiteral("about-offscreen.png"));
+
+    const QPoint origin = about.Image1->pos();
+    // Corners, the emblem, the name and the spark under the hot spot.
+    for (const QPoint p : {QPoint(0, 0), QPoint(387, 127), QPoint(64, 64), QPoint(150, 50), QPoint(352, 30),
+                           QPoint(300, 10)}) {
+        QCOMPARE(QColor(shot.pixel(origin + p)), QColor(picture.pixel(p)));
+    }
+}
+
+void InfoWindowsTest::hotSpot_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("messages");
+
+    // Window coordinates: the hot spot is 272..384 x 176..256, the picture
+    // 8..395 x 184..311.
+    QTest::newRow("on the picture's top right") << QPoint(330, 210) << Qt::LeftButton << 3;
+    QTest::newRow("hot spot above the picture") << QPoint(300, 179) << Qt::LeftButton << 3;
+    QTest::newRow("hot spot's far corner") << QPoint(384, 256) << Qt::LeftButton << 3;
+    QTest::newRow("picture, left part") << QPoint(50, 250) << Qt::LeftButton << 0;
+    QTest::newRow("picture, just below the hot spot") << QPoint(330, 258) << Qt::LeftButton << 0;
+    QTest::newRow("picture, just left of the hot spot") << QPoint(271, 200) << Qt::LeftButton << 0;
+    QTest::newRow("picture's right edge beside the hot spot") << QPoint(390, 200) << Qt::LeftButton << 0;
+    QTest::newRow("the authorship text") << QPoint(100, 40) << Qt::LeftButton << 0;
+    QTest::newRow("the window's grey") << QPoint(5, 330) << Qt::LeftButton << 0;
+    QTest::newRow("right button on the hot spot") << QPoint(330, 210) << Qt::RightButton << 0;
+}
+
+void InfoWindowsTest::hotSpot()
+{
+    QFETCH(QPoint, point);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, messages);
+
+    InfoFixture fixture;
+    ui::fmr2 about(fixture.context);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    for (int i = 0; i < 3; ++i)
+        ClickAt(&about, point, button);
+
+    QCOMPARE(fixture.messages.messages.size(), messages);
+    for (const RecordedMessage& message : fixture.messages.messages) {
+        QCOMPARE(message.text, QStringLiteral("You just couldnt resist clicking here on the form"));
+        QCOMPARE(message.title, QStringLiteral("Message"));
+        QCOMPARE(message.parent, QStringLiteral("fmr2"));
+    }
+    QVERIFY(about.isVisible());
+}
+
+void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
+{
+    InfoFixture fixture;
+    ui::frmcredits credits(fixture.context);
+    QCOMPARE(credits.windowTitle(), QStringLiteral("Credits"));
+    credits.show();
+    const QImage picture = QImage(QStringLiteral(":/pictures/credits.jpg")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(563, 507));
+    SaveArtifact(Grab(&credits), QStringLiteral("credits-offscreen.png"));
+
+    // Made larger, the picture stays where it was and as large as it is.
+    credits.resize(700, 600);
+    const QImage shot = Grab(&credits);
+    for (const QPoint p : {QPoint(0, 0), QPoint(562, 506), QPoint(500, 40), QPoint(430, 380), QPoint(20, 200)})
+        QCOMPARE(QColor(shot.pixel(p)), QColor(picture.pixel(p)));
+    QCOMPARE(QColor(shot.pixel(650, 550)), credits.palette().color(QPalette::Window));
+
+    const QList<QLabel*> labels = credits.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 7);
+    for (const QLabel* label : labels) {
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
+        QCOMPARE(label->font().family(), QStringLiteral("Trebuchet MS"));
+        QCOMPARE(label->font().pointSizeF(), label == credits.lblcredits ? 24.0 : 18.0);
+        QVERIFY(!label->autoFillBackground());
+    }
+    QCOMPARE(credits.lbl1->text(), QStringLiteral("Programmer-Pellwin"));
+}
+
+// Clicks, double clicks and keys anywhere change nothing and show nothing.
+void InfoWindowsTest::creditsIsStatic()
+{
+    InfoFixture fixture;
+    ui::frmcredits credits(fixture.context);
+    credits.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&credits));
+    const QImage before = Grab(&credits);
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+
+    QList<QPoint> points{QPoint(10, 10), QPoint(550, 490)};
+    for (const QLabel* label : credits.findChildren<QLabel*>())
+        points.append(label->geometry().center());
+    for (const QPoint point : points) {
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+            ClickAt(&credits, point, button);
+        QWidget* target = credits.childAt(point) ? credits.childAt(point) : &credits;
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&credits, point));
+    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_F1, Qt::Key_A})
+        QTest::keyClick(&credits, key);
+
+    QVERIFY(fixture.messages.messages.isEmpty());
+    QVERIFY(credits.isVisible());
+    const QWidgetList windowsAfter = QApplication::topLevelWidgets();
+    QCOMPARE(QSet<QWidget*>(windowsAfter.cbegin(), windowsAfter.cend()),
+             QSet<QWidget*>(windowsBefore.cbegin(), windowsBefore.cend()));
+    QCOMPARE(Grab(&credits), before);
+}
+
+// Chosen from the main window's menus while open, a window is left as it
+// is; closed, it is gone, and choosing it again makes a new one.
+void InfoWindowsTest::singleInstance()
+{
+    InfoFixture fixture;
+    ui::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
+    ui::Fmr1 main(fixture.context);
+    main.show();
+    auto chooseAll = [&] {
+        main.mnuabout2->trigger();
+        main.mnucredits->trigger();
+        main.mnuupdate->trigger();
+    };
+
+    chooseAll();
+    const QPointer<ui::fmr2> about = main.aboutWindow;
+    const QPointer<ui::frmcredits> credits = main.creditsWindow;
+    const QPointer<ui::Form1> updates = main.updatesWindow;
+    QVERIFY(about && credits && updates);
+    about->move(40, 50);
+    credits->Label1->setText(QStringLiteral("changed"));
+    chooseAll();
+    QCOMPARE(main.aboutWindow, about);
+    QCOMPARE(main.creditsWindow, credits);
+    QCOMPARE(main.updatesWindow, updates);
+    QCOMPARE(about->pos(), QPoint(40, 50));
+    QCOMPARE(credits->Label1->text(), QStringLiteral("changed"));
+    QCOMPARE(OpenCount<ui::fmr2>(), 1);
+    QCOMPARE(OpenCount<ui::frmcredits>(), 1);
+    QCOMPARE(OpenCount<ui::Form1>(), 1);
+
+    about->close();
+    credits->close();
+    updates->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!about && !credits && !updates);
+    chooseAll();
+    QVERIFY(main.aboutWindow && main.creditsWindow && main.updatesWindow);
+    QCOMPARE(main.creditsWindow->Label1->text(), QStringLiteral("Marl"));
+    QCOMPARE(OpenCount<ui::fmr2>(), 1);
+    QCOMPARE(OpenCount<ui::frmcredits>(), 1);
+    QCOMPARE(OpenCount<ui::Form1>(), 1);
+}
+
+void InfoWindowsTest::updatesWithoutBrowserModule_data()
+{
+    QTest::addColumn<QString>("module");
+
+    QTest::newRow("no such file") << QStringLiteral("missing/orvane_browser.so");
+    QTest::newRow("not a library") << QStringLiteral("orvane_browser.so");
+    // A Qt plugin, but of another kind.
+    const QString jpeg = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqjpeg.so");
+    if (QFile::exists(jpeg))
+        QTest::newRow("another plugin") << jpeg;
+}
+
+// The window opens and says in its browser area why there is no page, with
+// the address; no box interrupts, and the tool goes on.
+void InfoWindowsTest::updatesWithoutBrowserModule()
+{
+    QFETCH(QString, module);
+
+    InfoFixture fixture;
+    fixture.context.updatesUrl = QStringLiteral("http://127.0.0.1:9/orvane/updates.html");
+    QFile notALibrary(fixture.directory.filePath(QStringLiteral("orvane_browser.so")));
+    QVERIFY(notALibrary.open(QIODevice::WriteOnly));
+    notALibrary.write("not a library\n");
+    notALibrary.close();
+    ui::SetBrowserModuleFile(QDir(fixture.directory.path()).absoluteFilePath(module));
+
+    QPointer<ui::Form1> updates;
+    ui::ShowSingle(updates, fixture.context);
+    QVERIFY(QTest::qWaitForWindowExposed(updates));
+    QCOMPARE(updates->windowTitle(), QStringLiteral("OrvaneDED Updates"));
+    auto* notice = qobject_cast<QLabel*>(updates->WebBrowser1);
+    QVERIFY(notice);
+    QVERIFY2(notice->text().contains(QStringLiteral("http://127.0.0.1:9/orvane/updates.html")), qPrintable(notice->text()));
+    QVERIFY(notice->text().contains(QStringLiteral("could not be loaded")));
+    QCOMPARE(notice->geometry(), QRect(16, 16, 985, 657));
+    QVERIFY(notice->isVisible());
+    QVERIFY(fixture.messages.messages.isEmpty());
+    SaveArtifact(Grab(updates), QStringLiteral("updates-without-browser.png"));
+
+    // Closed and opened again it tries once more, and the other windows work.
+    updates->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::ShowSingle(updates, fixture.context);
+    QVERIFY(qobject_cast<QLabel*>(updates->WebBrowser1));
+    ui::fmr2 about(fixture.context);
+    about.show();
+    ClickAt(&about, QPoint(330, 210));
+    QCOMPARE(fixture.messages.messages.size(), 1);
+}
+
+QTEST_MAIN(InfoWindowsTest)
+#include "info_windows_test.moc"

@@ -1,0 +1,294 @@
+// The About, Credits and Updates windows on a real X server with openbox:
+// the Updates window maximised by the window manager at every creation, and
+// real page loads in Qt WebEngine through the browser module, which the
+// test loads from the build tree.
+#include "info_fixture.h"
+
+#include "browser_loader.h"
+#include "build_settings.h"
+#include "fmr1.h"
+#include "fmr2.h"
+#include "form1.h"
+#include "frmcredits.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QHostAddress>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace orvane;
+using namespace orvane::testing;
+
+namespace {
+
+constexpr int PageTimeout = 30000;
+
+// A tiny HTTP responder on 127.0.0.1 that counts the requests for its page.
+class PageServer : public QObject {
+public:
+    PageServer()
+    {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+
+    bool listening() const { return server_.isListening(); }
+    QString pageUrl() const { return QStringLiteral("http://127.0.0.1:%1/updates.html").arg(server_.serverPort()); }
+    int pageRequests = 0;
+
+    // A page of one colour, so that a screenshot shows whether it rendered.
+    static constexpr QRgb PageColour = 0xff3060a0;
+
+private:
+    void Answer(QTcpSocket* socket)
+    {
+        QByteArray& request = pending_[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
+        pending_.remove(socket);
+        QByteArray status = "404 Not Found";
+        QByteArray body;
+        if (line.size() >= 2 && line[0] == "GET" && line[1] == "/updates.html") {
+            ++pageRequests;
+            status = "200 OK";
+            body = "<!DOCTYPE html><html><head><title>Local updates page</title></head>"
+                   "<body style='background:#3060a0;color:white'><h1>Served on 127.0.0.1</h1></body></html>";
+        }
+        // No caching: each load must reach the server to be counted.
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+                      "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> pending_;
+};
+
+bool WebEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+QString NetWmState(QWidget* window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                          QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(10000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+bool MaximisedByWindowManager(QWidget* window)
+{
+    const QString state = NetWmState(window);
+    return state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+           state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+// What the X server shows of a window.
+QImage ScreenShot(QWidget* window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+class InfoWindowsX11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void browserLoadedWithFirstUpdatesWindow();
+    void bundledPageByDefault();
+    void pageFromAddressOncePerCreation();
+    void maximisedAtEveryCreation();
+    void screenshots();
+
+private:
+    // The main window, whose menus open the others.
+    ui::Fmr1* Main();
+    // Chooses Updates and waits for the page.
+    ui::Form1* OpenUpdates(const QString& title);
+
+    PageServer server_;
+    std::unique_ptr<InfoFixture> fixture_;
+    QPointer<ui::Fmr1> main_;
+};
+
+void InfoWindowsX11Test::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(server_.listening());
+    ui::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
+}
+
+void InfoWindowsX11Test::init()
+{
+    fixture_ = std::make_unique<InfoFixture>();
+}
+
+void InfoWindowsX11Test::cleanup()
+{
+    CloseAll();
+    fixture_.reset();
+}
+
+ui::Fmr1* InfoWindowsX11Test::Main()
+{
+    if (!main_) {
+        main_ = new ui::Fmr1(fixture_->context);
+        main_->setAttribute(Qt::WA_DeleteOnClose);
+        main_->show();
+    }
+    return main_;
+}
+
+ui::Form1* InfoWindowsX11Test::OpenUpdates(const QString& title)
+{
+    Main()->mnuupdate->trigger();
+    ui::Form1* updates = Main()->updatesWindow;
+    QWidget* view = updates ? updates->WebBrowser1 : nullptr;
+    if (!view || view->metaObject()->indexOfProperty("title") < 0) {
+        qWarning("no browser in the Updates window");
+        return nullptr;
+    }
+    QSignalSpy finished(view, SIGNAL(loadFinished(bool)));
+    if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, PageTimeout) || !finished.first().first().toBool()) {
+        qWarning("the page did not load");
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([&] { return view->property("title").toString() == title; }, PageTimeout)) {
+        qWarning("title %s", qPrintable(view->property("title").toString()));
+        return nullptr;
+    }
+    return updates;
+}
+
+// Until the first Updates window the tool runs without Qt WebEngine and
+// without an OpenGL share context.
+void InfoWindowsX11Test::browserLoadedWithFirstUpdatesWindow()
+{
+    Main()->mnuabout2->trigger();
+    Main()->mnucredits->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(Main()->creditsWindow));
+    QVERIFY(!WebEngineLoaded());
+    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+
+    const bool sandboxPreset = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    QVERIFY(OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates")));
+    QVERIFY(WebEngineLoaded());
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    // Chromium's sandbox is given up for root only, where it cannot start.
+    if (!sandboxPreset)
+        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
+}
+
+// The build's default address is the page inside the program, which
+// loads with no network.
+void InfoWindowsX11Test::bundledPageByDefault()
+{
+    const QString address = ui::DefaultContext(fixture_->messages).updatesUrl;
+    if (address != QLatin1String("qrc:/updates/index.html"))
+        QSKIP("this build names another updates page");
+    fixture_->context.updatesUrl = address;
+    ui::Form1* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
+    QVERIFY(updates);
+    QCOMPARE(updates->WebBrowser1->property("url").toUrl(), QUrl(address));
+    QVERIFY(fixture_->messages.messages.isEmpty());
+}
+
+// Each creation asks for the page once; choosing Updates while the window
+// is open does not, and a new window after closing does.
+void InfoWindowsX11Test::pageFromAddressOncePerCreation()
+{
+    fixture_->context.updatesUrl = server_.pageUrl();
+    server_.pageRequests = 0;
+
+    const QPointer<ui::Form1> first = OpenUpdates(QStringLiteral("Local updates page"));
+    QVERIFY(first);
+    QCOMPARE(server_.pageRequests, 1);
+    // Shown, not only loaded: the X server has the page's colour.
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(ScreenShot(first).pixel(first->WebBrowser1->geometry().center())),
+                              QColor(PageServer::PageColour), PageTimeout);
+
+    Main()->mnuupdate->trigger();
+    QCOMPARE(Main()->updatesWindow, first);
+    QTest::qWait(500);  // time for a second request, were one made
+    QCOMPARE(server_.pageRequests, 1);
+
+    first->close();
+    QTRY_VERIFY(!first);
+    QVERIFY(OpenUpdates(QStringLiteral("Local updates page")));
+    QCOMPARE(server_.pageRequests, 2);
+}
+
+void InfoWindowsX11Test::maximisedAtEveryCreation()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int creation = 1; creation <= 2; ++creation) {
+        Main()->mnuupdate->trigger();
+        const QPointer<ui::Form1> updates = Main()->updatesWindow;
+        QVERIFY(QTest::qWaitForWindowExposed(updates));
+        QTRY_VERIFY(updates->isMaximized());
+        QTRY_VERIFY2(MaximisedByWindowManager(updates), qPrintable(NetWmState(updates)));
+        QTRY_VERIFY(updates->frameGeometry().width() >= available.width() - 2);
+        // The browser keeps its place and size.
+        QCOMPARE(updates->WebBrowser1->geometry(), QRect(16, 16, 985, 657));
+
+        // Restored, it has its normal size; that is not kept for the next one.
+        updates->showNormal();
+        QTRY_VERIFY(!MaximisedByWindowManager(updates));
+        QTRY_COMPARE(updates->size(), QSize(474, 344));
+        QCOMPARE(updates->WebBrowser1->geometry(), QRect(16, 16, 985, 657));
+        updates->close();
+        QTRY_VERIFY(!updates);
+    }
+}
+
+// For a person to look at: the three windows as the X server shows them.
+void InfoWindowsX11Test::screenshots()
+{
+    // One at a time: the X server's picture of a window shows whatever lies over it.
+    Main()->mnuabout2->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(Main()->aboutWindow));
+    QTest::qWait(300);
+    SaveArtifact(ScreenShot(Main()->aboutWindow), QStringLiteral("about.png"));
+    Main()->aboutWindow->close();
+
+    Main()->mnucredits->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(Main()->creditsWindow));
+    QTest::qWait(300);
+    SaveArtifact(ScreenShot(Main()->creditsWindow), QStringLiteral("credits.png"));
+    Main()->creditsWindow->close();
+
+    ui::Form1* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
+    QVERIFY(updates);
+    QTRY_VERIFY(MaximisedByWindowManager(updates));
+    QTest::qWait(1000);  // the first frame of the page
+    SaveArtifact(updates->screen()->grabWindow(0).toImage(), QStringLiteral("updates.png"));
+}
+
+QTEST_MAIN(InfoWindowsX11Test)
+#include "info_windows_x11_test.moc"

@@ -1,0 +1,15 @@
+# The main window and the message of the day window.
+orvane_ui_test(NAME main_window_test SOURCES main_window/desk.h main_window/main_window_test.cpp)
+orvane_ui_test(NAME main_window_layout_test SOURCES main_window/desk.h main_window/layout_test.cpp)
+orvane_ui_test(NAME motd_window_test SOURCES main_window/desk.h main_window/motd_window_test.cpp)
+
+# On the private X session with openbox: the start-up minimise, the window
+# manager hints, screenshots.
+find_package(X11 REQUIRED)
+orvane_ui_test(NAME main_window_x11_test X11 SOURCES main_window/desk.h main_window/x11_test.cpp LIBS X11::X11)
+
+# The program started without a display, and with a platform named on its
+# command line.
+orvane_ui_test(NAME program_start_test SOURCES main_window/program_start_test.cpp)
+target_compile_definitions(program_start_test PRIVATE ORVANE_PROGRAM="$<TARGET_FILE:OrvaneDED>")
+add_dependencies(program_start_test OrvaneDED)

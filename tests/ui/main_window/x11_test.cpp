@@ -1,0 +1,235 @@
+// The main window on a real X server with a real window manager (Xvfb and
+// openbox): the start-up minimise of the desktop's windows, what the window
+// asks of the window manager, and screenshots for a person to look at.
+#include "desk.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace orvane;
+using orvane::testing::Desk;
+
+namespace {
+
+// ICCCM WM_STATE values.
+constexpr long NormalState = 1;
+constexpr long IconicState = 3;
+
+// A connection of the test's own, to look at the windows as any client would.
+class XConnection {
+public:
+    XConnection() : display_(XOpenDisplay(nullptr)) {}
+    ~XConnection()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    explicit operator bool() const { return display_ != nullptr; }
+
+    // A 32-bit property as a list of numbers; empty when it is not set.
+    std::vector<unsigned long> cardinals(Window window, const char* property, Atom type) const
+    {
+        std::vector<unsigned long> values;
+        const Atom name = XInternAtom(display_, property, False);
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window, name, 0, 4096, False, type, &actualType, &format, &count, &remaining,
+                               &data)
+                == Success
+            && data && format == 32) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        if (data)
+            XFree(data);
+        return values;
+    }
+
+    std::vector<unsigned long> clients() const
+    {
+        return cardinals(DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW);
+    }
+
+    std::optional<long> wmState(Window window) const
+    {
+        const auto values = cardinals(window, "WM_STATE", XInternAtom(display_, "WM_STATE", False));
+        if (values.empty())
+            return std::nullopt;
+        return static_cast<long>(values[0]);
+    }
+
+    QString name(Window window) const
+    {
+        char* text = nullptr;
+        QString result;
+        if (XFetchName(display_, window, &text) && text)
+            result = QString::fromLocal8Bit(text);
+        if (text)
+            XFree(text);
+        return result;
+    }
+
+    // The listed client with this title.
+    std::optional<Window> clientNamed(const QString& title) const
+    {
+        for (const unsigned long window : clients())
+            if (name(window) == title)
+                return window;
+        return std::nullopt;
+    }
+
+private:
+    Display* display_;
+};
+
+// An ordinary X client on the desktop: xlogo with a title of its own.
+class Xlogo {
+public:
+    explicit Xlogo(const QString& title) : title_(title)
+    {
+        process_.start(QStringLiteral("xlogo"), {QStringLiteral("-title"), title});
+    }
+    ~Xlogo()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    Xlogo(const Xlogo&) = delete;
+    Xlogo& operator=(const Xlogo&) = delete;
+
+    bool started() { return process_.waitForStarted(); }
+    const QString& title() const { return title_; }
+
+private:
+    QString title_;
+    QProcess process_;
+};
+
+void SaveArtifact(const QImage& image, const QString& name)
+{
+    const QString directory = qEnvironmentVariable("ORVANE_TEST_ARTIFACTS");
+    if (directory.isEmpty())
+        return;
+    QVERIFY(QDir().mkpath(directory));
+    QVERIFY2(image.save(QDir(directory).filePath(name)), qPrintable(name));
+}
+
+}  // namespace
+
+class X11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(x);
+    }
+    void cleanup() { testing::CloseAllWindows(); }
+
+    void minimiseOnLoad_data();
+    void minimiseOnLoad();
+    void asksForNoMaximiseBox();
+    void screenshots();
+
+private:
+    XConnection x;
+};
+
+void X11Test::minimiseOnLoad_data()
+{
+    QTest::addColumn<bool>("minimise");
+    QTest::addColumn<long>("state");
+    QTest::newRow("on: the other window is iconified") << true << IconicState;
+    QTest::newRow("off: the other window is left alone") << false << NormalState;
+}
+
+void X11Test::minimiseOnLoad()
+{
+    QFETCH(bool, minimise);
+    QFETCH(long, state);
+
+    Xlogo logo(QStringLiteral("orvane-test-logo-%1").arg(QString::fromLatin1(QTest::currentDataTag()).left(3)));
+    QVERIFY(logo.started());
+    std::optional<Window> other;
+    QTRY_VERIFY_WITH_TIMEOUT((other = x.clientNamed(logo.title())) && x.wmState(*other) == NormalState, 10000);
+
+    Desk desk(minimise);
+    QVERIFY(desk.show());
+    // Once the window manager has mapped the main window, it has also dealt
+    // with everything sent before the main window asked to be mapped.
+    const Window main = static_cast<Window>(desk.window->winId());
+    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), 10000);
+
+    QTRY_COMPARE(x.wmState(*other), std::optional<long>(state));
+    QVERIFY(desk.window->isVisible());
+    QVERIFY(!desk.window->isMinimized());
+    QCOMPARE(x.wmState(main), std::optional<long>(NormalState));
+}
+
+void X11Test::asksForNoMaximiseBox()
+{
+    Desk desk;
+    QVERIFY(desk.show());
+    // Motif hints: flags, functions, decorations. openbox always lets a
+    // resizable window be maximised; window managers that honour these
+    // hints offer no maximise box.
+    const Window main = static_cast<Window>(desk.window->winId());
+    const auto hints = x.cardinals(main, "_MOTIF_WM_HINTS", AnyPropertyType);
+    QVERIFY(hints.size() >= 3);
+    constexpr unsigned long FunctionsGiven = 1, DecorationsGiven = 2;
+    constexpr unsigned long Resize = 2, Minimise = 8, Maximise = 16, All = 1;
+    constexpr unsigned long MinimiseBox = 32, MaximiseBox = 64;
+    QVERIFY(hints[0] & FunctionsGiven);
+    QVERIFY(!(hints[1] & All));
+    QVERIFY(hints[1] & Resize);
+    QVERIFY(hints[1] & Minimise);
+    QVERIFY(!(hints[1] & Maximise));
+    QVERIFY(hints[0] & DecorationsGiven);
+    QVERIFY(hints[2] & MinimiseBox);
+    QVERIFY(!(hints[2] & MaximiseBox));
+}
+
+void X11Test::screenshots()
+{
+    Desk desk;
+    QVERIFY(desk.show());
+    QString failed;
+    for (const auto& [name, text] : {std::pair{"txt1a", "Blue Base"}, {"txt2", "secret"}, {"txt4", "16"},
+                                     {"txt5", "5"}})
+        QVERIFY(desk.type(QString::fromLatin1(name), QString::fromLatin1(text)));
+    for (const char* name : {"optyes2", "Command6", "opt2", "cmd1", "Command5", "opty2", "Command8"})
+        QVERIFY2(desk.click(QString::fromLatin1(name)), name);
+    ui::frmmotd* motd = desk.motd();
+    QVERIFY(motd);
+    QVERIFY(QTest::qWaitForWindowExposed(motd));
+    QTest::keyClicks(motd->txt1, QStringLiteral("Welcome to Blue Base"));
+    const Window main = static_cast<Window>(desk.window->winId());
+    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), 10000);
+    QTest::qWait(200);  // let the window manager draw its frames
+    // Under a real window manager too, the client area below the menu bar is
+    // 10725 x 8565 twips.
+    QCOMPARE(desk.window->centralWidget()->size(), QSize(715, 571));
+
+    SaveArtifact(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("main_window_screen.png"));
+    SaveArtifact(desk.window->grab().toImage(), QStringLiteral("main_window.png"));
+    SaveArtifact(motd->grab().toImage(), QStringLiteral("motd_window.png"));
+}
+
+QTEST_MAIN(X11Test)
+#include "x11_test.moc"

@@ -1,0 +1,433 @@
+// The map finder on a real directory tree: what its lists show, what it
+// hands on, and how it survives places it cannot read.
+#include "file_lists.h"
+#include "fmr1.h"
+#include "fmrmaps.h"
+#include "picker_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+using namespace orvane;
+using namespace orvane::testing;
+using ui::fmrmaps;
+
+namespace {
+
+QStringList Items(const QListWidget* list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names.append(list->item(row)->text());
+    return names;
+}
+
+QString Reason(std::errc code)
+{
+    return QString::fromLocal8Bit(std::make_error_code(code).message());
+}
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+void ClickFile(ui::FileList* list, const QString& name)
+{
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(name));
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+void DoubleClickDirectory(ui::DirectoryList* list, const QString& text)
+{
+    QTreeWidgetItem* item = list->entry(text);
+    QVERIFY2(item, qPrintable(text));
+    list->scrollToItem(item);
+    // What the system delivers for a double-click: a click, then the second press as a double-click.
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+class MapFinderTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> tree_;
+    std::unique_ptr<CurrentDirectory> cwd_;
+    std::unique_ptr<RecordingMessages> messages_;
+    std::unique_ptr<TestSystem> system_;
+    std::unique_ptr<ui::AppContext> context_;
+    std::unique_ptr<fmrmaps> window_;
+
+    QString at(const QString& relative) const { return QDir::cleanPath(tree_->filePath(relative)); }
+
+    // A finder with no main window, started in the tree's directory.
+    fmrmaps* open(const QString& start)
+    {
+        cwd_ = std::make_unique<CurrentDirectory>(at(start));
+        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get()))
+            return nullptr;
+        return window_.get();
+    }
+
+    // Two drives the test controls: the file system's root and the tree.
+    void useDrives(fmrmaps* w, const QList<ui::Drive>& drives)
+    {
+        w->Drive1->setDrives(drives);
+        w->Drive1->showDriveOf(w->Dir1->path());
+    }
+
+private slots:
+    void init()
+    {
+        tree_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(tree_->isValid());
+        MakeMapTree(tree_->path());
+        messages_ = std::make_unique<RecordingMessages>();
+        system_ = std::make_unique<TestSystem>(tree_->path().toStdString());
+        context_ = std::make_unique<ui::AppContext>(ui::AppContext{
+            *messages_, *system_, tree_->filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}, false});
+    }
+
+    void cleanup()
+    {
+        window_.reset();
+        cwd_.reset();
+        context_.reset();
+        system_.reset();
+        messages_.reset();
+        tree_.reset();
+    }
+
+    // ---- the two name rules --------------------------------------------------
+
+    void mapPattern_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("plain") << "bloodgulch.map" << true;
+        QTest::newRow("upper case") << "BIG.MAP" << true;
+        QTest::newRow("mixed case") << "zulu.mAp" << true;
+        QTest::newRow("something after") << "old.map.bak" << true;
+        QTest::newRow("letters after") << "notes.mapping" << true;
+        QTest::newRow("just the pattern") << ".map" << true;
+        QTest::newRow("twice") << "a.map.map" << true;
+        QTest::newRow("no dot") << "map" << false;
+        QTest::newRow("dot elsewhere") << "maps.txt" << false;
+        QTest::newRow("broken by a blank") << "x.ma p" << false;
+        QTest::newRow("map without its dot") << "bloodgulchmap" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void mapPattern()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        QCOMPARE(ui::IsMapFileName(name), matches);
+    }
+
+    void lastFourCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("handedOn");
+        QTest::newRow("map") << "bloodgulch.map" << "bloodgulch";
+        QTest::newRow("longer ending") << "old.map.bak" << "old.map";
+        QTest::newRow("only the ending") << ".map" << "";
+        QTest::newRow("upper case") << "BIG.MAP" << "BIG";
+        // Characters, not bytes: é is two bytes in UTF-8, the emoji two UTF-16 units.
+        QTest::newRow("accented") << QStringLiteral("caf\u00e9.map") << QStringLiteral("caf\u00e9");
+        QTest::newRow("accent in the ending") << QStringLiteral("x.m\u00e1p") << "x";
+        QTest::newRow("outside the BMP in the ending")
+            << QString::fromUtf8("a.ma\xF0\x9F\x97\xBA") << "a";
+        QTest::newRow("outside the BMP before it") << QString::fromUtf8("\xF0\x9F\x97\xBA.map")
+                                                     << QString::fromUtf8("\xF0\x9F\x97\xBA");
+        QTest::newRow("shorter than four") << "map" << "";
+    }
+    void lastFourCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, handedOn);
+        QCOMPARE(ui::WithoutLastFourCharacters(name), handedOn);
+    }
+
+    void driveText_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letter with label") << "C:/" << "SYSTEM" << "c: [SYSTEM]";
+        QTest::newRow("letter without") << "D:/" << "" << "d:";
+        QTest::newRow("root") << "/" << "" << "/";
+        QTest::newRow("root with label") << "/" << "rootfs" << "/ [rootfs]";
+        QTest::newRow("mount point") << "/media/usb" << "MAPS" << Native("/media/usb") + " [MAPS]";
+        QTest::newRow("mount point with slash") << "/mnt/games/" << "" << Native("/mnt/games");
+    }
+    void driveText()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        QCOMPARE(ui::DriveText(root, label), text);
+    }
+
+    // ---- the lists -----------------------------------------------------------
+
+    void startsAtTheCurrentDirectory()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Orvane CE Maps"));
+        QCOMPARE(w->Dir1->path(), Native(at("maps")));
+        QCOMPARE(w->File1->path(), Native(at("maps")));
+        QVERIFY(w->txtfilename->text().isEmpty());
+        QVERIFY(messages_->messages.isEmpty());
+
+        // The real drives: the root first, the current directory's drive selected.
+        const QList<ui::Drive> drives = w->Drive1->drives();
+        QVERIFY(!drives.isEmpty());
+        QCOMPARE(drives.first().root, QStringLiteral("/"));
+        for (const ui::Drive& drive : drives)
+            QVERIFY2(QFileInfo(drive.root).isDir(), qPrintable(drive.root));
+        QVERIFY(w->Drive1->currentIndex() >= 0);
+        const QString root = w->Drive1->drive();
+        QVERIFY2(at("maps").startsWith(root), qPrintable(root));
+        QCOMPARE(w->Drive1->currentText(), drives.at(w->Drive1->currentIndex()).text);
+    }
+
+    void fileListShowsMapFilesSortedByName()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        QCOMPARE(Items(w->File1), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
+                                               "old.map.bak", "zulu.Map"}));
+    }
+
+    void clickingAFileHandsOnItsNameLessFourCharacters_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("handedOn");
+        QTest::newRow("bloodgulch.map") << "bloodgulch.map" << "bloodgulch";
+        QTest::newRow("old.map.bak") << "old.map.bak" << "old.map";
+        QTest::newRow(".map") << ".map" << "";
+        QTest::newRow("BIG.MAP") << "BIG.MAP" << "BIG";
+        QTest::newRow("notes.mapping") << "notes.mapping" << "notes.map";
+    }
+    void clickingAFileHandsOnItsNameLessFourCharacters()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, handedOn);
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        w->txtfilename->setText(QStringLiteral("before"));
+        ClickFile(w->File1, file);
+        QCOMPARE(w->txtfilename->text(), handedOn);
+    }
+
+    void theArrowKeysChooseAFileAsAClickDoes()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        ClickFile(w->File1, QStringLiteral("alpha.map"));
+        QTest::keyClick(w->File1, Qt::Key_Down);
+        QCOMPARE(w->txtfilename->text(), QStringLiteral("BIG"));
+    }
+
+    void directoryListShowsAncestorsIndentedAndSubdirectories()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        // From the root down, each ancestor one level further in.
+        QStringList chain;
+        for (QString level = at("maps");; level = ui::ParentPath(level)) {
+            chain.prepend(level);
+            if (ui::ParentPath(level) == level)
+                break;
+        }
+        QCOMPARE(w->Dir1->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = w->Dir1->topLevelItem(0);
+        QCOMPARE(item->text(0), Native(chain.first()));
+        for (qsizetype depth = 1; depth < chain.size(); ++depth) {
+            QCOMPARE(item->childCount(), 1);  // an ancestor holds only the next level
+            item = item->child(0);
+            QCOMPARE(item->text(0), QFileInfo(chain.at(depth)).fileName());
+        }
+        // The current directory is selected and holds its subdirectories,
+        // the directory named like a map among them.
+        QCOMPARE(w->Dir1->currentItem(), item);
+        QStringList subdirectories;
+        for (int i = 0; i < item->childCount(); ++i) {
+            subdirectories.append(item->child(i)->text(0));
+            QCOMPARE(item->child(i)->childCount(), 0);
+        }
+        QCOMPARE(subdirectories, (QStringList{"custom", "folder.map"}));
+        QVERIFY(!Items(w->File1).contains(QStringLiteral("folder.map")));
+    }
+
+    void openingADirectoryMakesItCurrent()
+    {
+        fmrmaps* w = open(QString());
+        QVERIFY(w);
+        DoubleClickDirectory(w->Dir1, QStringLiteral("maps"));
+        QCOMPARE(w->Dir1->path(), Native(at("maps")));
+        QCOMPARE(w->File1->path(), Native(at("maps")));
+        QCOMPARE(w->File1->count(), 7);
+        QCOMPARE(w->txtfilename->text(), Native(at("maps")));
+
+        // Enter opens the entry the keyboard is on.
+        w->Dir1->setFocus();
+        w->Dir1->setCurrentItem(w->Dir1->entry(QStringLiteral("custom")));
+        QTest::keyClick(w->Dir1, Qt::Key_Return);
+        QCOMPARE(w->Dir1->path(), Native(at("maps/custom")));
+        QCOMPARE(w->File1->count(), 0);
+        QCOMPARE(w->txtfilename->text(), Native(at("maps/custom")));
+
+        // An ancestor is opened the same way.
+        DoubleClickDirectory(w->Dir1, QFileInfo(tree_->path()).fileName());
+        QCOMPARE(w->Dir1->path(), Native(at("")));
+        QCOMPARE(w->txtfilename->text(), Native(at("")));
+        QVERIFY(messages_->messages.isEmpty());
+    }
+
+    void choosingADriveLeavesTheDriveTextInTheBox()
+    {
+        fmrmaps* w = open(QStringLiteral("maps/custom"));
+        QVERIFY(w);
+        const QString mapsText = ui::DriveText(at("maps"), QStringLiteral("MAPS"));
+        useDrives(w, {{QStringLiteral("/"), ui::DriveText(QStringLiteral("/"), {})}, {at("maps"), mapsText}});
+        QCOMPARE(w->Drive1->currentIndex(), 1);
+        w->Drive1->setCurrentIndex(0);
+        QCOMPARE(w->Dir1->path(), Native("/"));
+        QCOMPARE(w->File1->path(), Native("/"));
+        QCOMPARE(w->txtfilename->text(), QStringLiteral("/"));
+
+        // From the keyboard, onto the drive with a label.
+        w->Drive1->setFocus();
+        QTest::keyClick(w->Drive1, Qt::Key_Down);
+        QCOMPARE(w->Drive1->currentIndex(), 1);
+        QCOMPARE(w->Dir1->path(), Native(at("maps")));
+        QCOMPARE(w->File1->count(), 7);  // the directory handler ran first
+        QCOMPARE(w->txtfilename->text(), mapsText);
+        QVERIFY(messages_->messages.isEmpty());
+    }
+
+    void walkingOntoAnotherDriveSelectsIt()
+    {
+        fmrmaps* w = open(QString());
+        QVERIFY(w);
+        useDrives(w, {{QStringLiteral("/"), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps drive")}});
+        QCOMPARE(w->Drive1->currentIndex(), 0);
+        DoubleClickDirectory(w->Dir1, QStringLiteral("maps"));
+        QCOMPARE(w->Drive1->currentIndex(), 1);
+        QCOMPARE(w->txtfilename->text(), Native(at("maps")));  // a directory change, not a drive change
+        // So the root drive can be chosen again straight away.
+        w->Drive1->setCurrentIndex(0);
+        QCOMPARE(w->Dir1->path(), Native("/"));
+    }
+
+    // ---- what cannot be read -------------------------------------------------
+
+    void aDirectoryGoneSinceItWasListedIsReported()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        ClickFile(w->File1, QStringLiteral("bloodgulch.map"));
+        QVERIFY(QDir(at("maps/custom")).removeRecursively());
+
+        DoubleClickDirectory(w->Dir1, QStringLiteral("custom"));
+
+        QCOMPARE(messages_->messages.size(), 1);
+        const RecordedMessage& message = messages_->messages.first();
+        QCOMPARE(message.text, QStringLiteral("The directory \"%1\" cannot be read: %2.")
+                                   .arg(Native(at("maps/custom")), Reason(std::errc::no_such_file_or_directory)));
+        QCOMPARE(message.parent, QStringLiteral("fmrmaps"));
+        QCOMPARE(w->Dir1->path(), Native(at("maps")));
+        QCOMPARE(w->File1->path(), Native(at("maps")));
+        QCOMPARE(w->File1->count(), 7);
+        QCOMPARE(w->txtfilename->text(), QStringLiteral("bloodgulch"));
+
+        // The finder goes on working.
+        DoubleClickDirectory(w->Dir1, QStringLiteral("folder.map"));
+        QCOMPARE(w->Dir1->path(), Native(at("maps/folder.map")));
+        QCOMPARE(messages_->messages.size(), 1);
+    }
+
+    void aDriveThatCannotBeReadIsReported_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<int>("errc");
+        QTest::newRow("gone") << "gone" << int(std::errc::no_such_file_or_directory);
+        QTest::newRow("a file, not a directory") << "maps/readme.txt" << int(std::errc::not_a_directory);
+    }
+    void aDriveThatCannotBeReadIsReported()
+    {
+        QFETCH(QString, root);
+        QFETCH(int, errc);
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        const QString badText = ui::DriveText(at(root), QStringLiteral("CD"));
+        useDrives(w, {{QStringLiteral("/"), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps")}, {at(root), badText}});
+        QCOMPARE(w->Drive1->currentIndex(), 1);
+        w->txtfilename->setText(QStringLiteral("typed"));
+
+        w->Drive1->setCurrentIndex(2);
+
+        QCOMPARE(messages_->messages.size(), 1);
+        QCOMPARE(messages_->messages.first().text, QStringLiteral("The drive \"%1\" cannot be read: %2.")
+                                                       .arg(badText, Reason(static_cast<std::errc>(errc))));
+        QCOMPARE(w->Drive1->currentIndex(), 1);
+        QCOMPARE(w->Dir1->path(), Native(at("maps")));
+        QCOMPARE(w->File1->count(), 7);
+        QCOMPARE(w->txtfilename->text(), QStringLiteral("typed"));
+
+        // The readable drives still work.
+        w->Drive1->setCurrentIndex(0);
+        QCOMPARE(w->Dir1->path(), Native("/"));
+        QCOMPARE(messages_->messages.size(), 1);
+    }
+
+    void aCurrentDirectoryThatIsGoneStartsAtTheFirstDrive()
+    {
+        // The finder is opened from a directory removed behind the process's back.
+        cwd_ = std::make_unique<CurrentDirectory>(at("maps/custom/deep"));
+        QVERIFY(QDir(at("maps/custom")).removeRecursively());
+        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        QCOMPARE(messages_->messages.size(), 1);
+        QCOMPARE(messages_->messages.first().text,
+                 QStringLiteral("The current directory cannot be read: %1.")
+                     .arg(Reason(std::errc::no_such_file_or_directory)));
+        QCOMPARE(window_->Drive1->currentIndex(), 0);
+        QCOMPARE(window_->Dir1->path(), Native(window_->Drive1->drives().first().root));
+        QCOMPARE(window_->File1->path(), window_->Dir1->path());
+    }
+
+    // ---- focus ---------------------------------------------------------------
+
+    void focusStartsInTheDriveListAndTabsInFormOrder()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QList<QWidget*> order{w->Drive1, w->Dir1, w->File1, w->txtfilename, w->Command1, w->Drive1};
+        QCOMPARE(QApplication::focusWidget(), order.first());
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order.at(i));
+        }
+    }
+};
+
+QTEST_MAIN(MapFinderTest)
+#include "map_finder_test.moc"

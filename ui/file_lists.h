@@ -1,0 +1,152 @@
+// The map finder's three linked lists: drives, directories and map files,
+// with the two name rules they share. The lists read the disk themselves;
+// the window decides what their changes mean.
+#pragma once
+
+#include <QComboBox>
+#include <QList>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace orvane::ui {
+
+// ---- Name rules --------------------------------------------------------------
+
+// The file list's pattern "*.map*": the name contains ".map" followed by
+// anything or nothing, in any case (maps copied from Windows are often
+// upper case).
+bool IsMapFileName(const QString& name);
+
+// The name less its last four characters, counted as characters (a character
+// outside the BMP is one, not two); shorter names give the empty text.
+QString WithoutLastFourCharacters(const QString& name);
+
+// ---- Reading a directory -----------------------------------------------------
+
+struct DirectoryListing {
+    bool ok = false;
+    QString reason;           // the system's words when not ok
+    QStringList directories;  // names of the subdirectories, sorted
+    QStringList files;        // names of the files, sorted
+};
+
+// Names sort without regard to case, as the operator reads them; names that
+// differ only in case keep a fixed order.
+DirectoryListing ReadDirectory(const QString& path);
+
+// The process's current directory; empty, with the system's reason, when
+// it has none (it was removed, say).
+QString CurrentDirectory(QString& reason);
+
+// The path made absolute and clean, with '/' separators as Qt keeps it.
+QString CleanPath(const QString& path);
+// The directory above; the root is its own parent.
+QString ParentPath(const QString& cleanPath);
+
+// ---- The lists ---------------------------------------------------------------
+
+struct Drive {
+    QString root;  // as Qt writes it: "/", "/media/usb", "C:/"
+    QString text;  // as the operator knows it: "/media/usb [MAPS]", "c: [SYSTEM]"
+};
+
+// "c: [LABEL]" for a drive letter, "/media/usb [LABEL]" for a mount point;
+// without a label just the letter or the mount point.
+QString DriveText(const QString& root, const QString& label);
+
+// The drives: on Windows the drive letters; elsewhere the mounted file
+// systems an operator can keep files on, the root first.
+QList<Drive> MountedDrives();
+
+class DriveList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    // Replaces the drives without a change; nothing is selected until
+    // showDriveOf().
+    void setDrives(const QList<Drive>& drives);
+    QList<Drive> drives() const { return drives_; }
+
+    // The selected drive's root, empty when none is selected.
+    QString drive() const;
+
+    // Selects, without a change, the drive that holds the path: the one
+    // whose root is the longest leading part of it; none for an empty path.
+    void showDriveOf(const QString& path);
+
+signals:
+    // The operator (or the program) selected another drive.
+    void changed();
+
+private:
+    QList<Drive> drives_;
+};
+
+// The classic directory list: the current directory's ancestors from the
+// root down, each a level further in, then its subdirectories. Opening an
+// entry (double-click or Enter) makes it the current directory.
+class DirectoryList : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit DirectoryList(QWidget* parent = nullptr);
+
+    // The current directory with the platform's separators; empty before
+    // the first successful setPath().
+    QString path() const;
+
+    // Reads the directory and shows it; changed() follows when it differs
+    // from the current one. A directory that cannot be read leaves the list
+    // as it was and returns why.
+    DirectoryListing setPath(const QString& path);
+
+    // Opens the entry as the operator does; openFailed() when it cannot be read.
+    void open(QTreeWidgetItem* item);
+
+    // The entry showing the directory with this name (a subdirectory, an
+    // ancestor or the root as shown), or null.
+    QTreeWidgetItem* entry(const QString& text) const;
+
+    // Forgets the current directory.
+    void clearPath();
+
+signals:
+    void changed();
+    void openFailed(const QString& path, const QString& reason);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // The levels show by their indent alone: no expand arrows, as nothing folds.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
+private:
+    QString path_;  // clean, '/' separators
+};
+
+// The files of one directory that match the map pattern, sorted by name.
+class FileList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    QString path() const;
+
+    // Reads the directory; one that cannot be read leaves the list as it was.
+    DirectoryListing setPath(const QString& path);
+
+    void clearPath();
+
+signals:
+    // A file was clicked or chosen with the keyboard; its name alone.
+    void fileClicked(const QString& name);
+
+private:
+    QString path_;
+};
+
+}  // namespace orvane::ui
