@@ -12,6 +12,7 @@
 #include "init_file.h"
 #include "init_script.h"
 #include "map_cycle.h"
+#include "program_icon.h"
 #include "single_window.h"
 
 #include <QApplication>
@@ -142,6 +143,7 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Fmr1"));
     setWindowTitle(QStringLiteral("Orvane Dedicated Server Ver 1.5"));
+    setWindowIcon(ProgramIcon());
 
     buildControls();
     buildMenus();
