@@ -2,7 +2,7 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Network)
 
 orvane_ui_test(NAME info_windows_test
-    SOURCES info_windows/info_fixture.h info_windows/info_windows_test.cpp)
+    SOURCES window_test_support.h info_windows/info_fixture.h info_windows/info_windows_test.cpp)
 
 # On the private X session with openbox: the Updates window maximised by a
 # real window manager, real page loads in the browser module, screenshots.

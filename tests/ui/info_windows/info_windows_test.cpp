@@ -43,7 +43,7 @@ class InfoWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { CloseAll(); }
+    void cleanup() { CloseAllWindows(); }
 
     void windowsAsLaidOut_data();
     void windowsAsLaidOut();

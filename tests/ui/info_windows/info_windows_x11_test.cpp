@@ -151,7 +151,7 @@ void InfoWindowsX11Test::init()
 
 void InfoWindowsX11Test::cleanup()
 {
-    CloseAll();
+    CloseAllWindows();
     fixture_.reset();
 }
 

@@ -4,16 +4,13 @@
 // operator drives it (clicks, typing, menus).
 #pragma once
 
-#include "app_context.h"
 #include "crlf_box.h"
 #include "fmr1.h"
 #include "frmmotd.h"
-#include "recording_messages.h"
-#include "test_system.h"
+#include "window_test_support.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -32,15 +29,6 @@
 #include <string>
 
 namespace orvane::testing {
-
-// The whole file, or nothing when it cannot be read.
-inline std::optional<QByteArray> FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -78,22 +66,6 @@ inline bool Click(QAbstractButton* button)
         return false;
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, ClickPoint(button));
     return true;
-}
-
-// Closes every top-level window and deletes it, so that each test starts on
-// an empty desktop.
-inline void CloseAllWindows()
-{
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (!widget->parentWidget())
-            windows.append(widget);
-    for (const auto& window : windows)
-        if (window)
-            window->close();
-    for (const auto& window : windows)
-        delete window.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class Desk {
@@ -173,13 +145,7 @@ public:
     QString exeDir = MakeDirectory(dir, QStringLiteral("exe"));
     RecordingMessages messages;
     TestSystem system{exeDir.toStdString()};
-    ui::AppContext context{messages,
-                           system,
-                           dir.filePath(QStringLiteral("motd")).toStdString(),
-                           QStringLiteral("help@orvaneded.test"),
-                           QStringLiteral("https://orvaneded.test"),
-                           QStringLiteral("about:blank"),
-                           false};
+    ui::AppContext context = TestContext(messages, system, dir);
     QPointer<ui::Fmr1> window;
 
 private:

@@ -22,6 +22,7 @@
 using namespace orvane;
 using orvane::testing::Desk;
 using orvane::testing::FileBytes;
+using orvane::testing::OpenCount;
 using orvane::testing::WriteFile;
 
 namespace {
@@ -86,15 +87,6 @@ bool Run(Desk& desk, const QStringList& steps, QString& failed)
         }
     }
     return true;
-}
-
-int TopLevelCount(const QString& objectName)
-{
-    int count = 0;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == objectName && window->isVisible())
-            ++count;
-    return count;
 }
 
 // A desktop of the test's own for xdg-open: a default handler for plain text
@@ -571,7 +563,7 @@ void MainWindowTest::auxiliaryWindowsAreSingleTopLevelWindows()
     QVERIFY(desk.show());
     QString failed;
     QVERIFY2(Run(desk, {step}, failed), qPrintable(failed));
-    QCOMPARE(TopLevelCount(window), 1);
+    QCOMPARE(OpenCount(window), 1);
     QPointer<QWidget> first;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == window)
@@ -580,14 +572,14 @@ void MainWindowTest::auxiliaryWindowsAreSingleTopLevelWindows()
     QVERIFY(first->isWindow());
 
     QVERIFY2(Run(desk, {step}, failed), qPrintable(failed));
-    QCOMPARE(TopLevelCount(window), 1);
+    QCOMPARE(OpenCount(window), 1);
     QVERIFY(first && first->isVisible());
 
     // Closed, it is gone; shown again, it is a new window.
     QVERIFY(first->close());
     QTRY_VERIFY(!first);
     QVERIFY2(Run(desk, {step}, failed), qPrintable(failed));
-    QCOMPARE(TopLevelCount(window), 1);
+    QCOMPARE(OpenCount(window), 1);
 }
 
 void MainWindowTest::motdWindowShownAgainIsLeftAsItIs()
@@ -600,7 +592,7 @@ void MainWindowTest::motdWindowShownAgainIsLeftAsItIs()
     QVERIFY(desk.click(QStringLiteral("Command8")));
     QCOMPARE(desk.motd(), motd.data());
     QCOMPARE(ui::CrLfText(motd->txt1), std::string("half a message"));
-    QCOMPARE(TopLevelCount(QStringLiteral("frmmotd")), 1);
+    QCOMPARE(OpenCount(QStringLiteral("frmmotd")), 1);
 }
 
 void MainWindowTest::exitLeavesOtherWindowsOpenUntilTheLastCloses()

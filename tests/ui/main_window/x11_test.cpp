@@ -18,6 +18,7 @@
 
 using namespace orvane;
 using orvane::testing::Desk;
+using orvane::testing::SaveArtifact;
 
 namespace {
 
@@ -119,15 +120,6 @@ private:
     QString title_;
     QProcess process_;
 };
-
-void SaveArtifact(const QImage& image, const QString& name)
-{
-    const QString directory = qEnvironmentVariable("ORVANE_TEST_ARTIFACTS");
-    if (directory.isEmpty())
-        return;
-    QVERIFY(QDir().mkpath(directory));
-    QVERIFY2(image.save(QDir(directory).filePath(name)), qPrintable(name));
-}
 
 }  // namespace
 

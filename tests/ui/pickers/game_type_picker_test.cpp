@@ -17,18 +17,6 @@ using namespace orvane;
 using namespace orvane::testing;
 using ui::fmrgametypes;
 
-namespace {
-
-void ClickItem(QListWidget* list, const QString& text)
-{
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(found.size() == 1, qPrintable(text));
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-}
-
-}  // namespace
-
 class GameTypePickerTest : public QObject {
     Q_OBJECT
 
@@ -92,14 +80,14 @@ private slots:
 
     void aListClickFillsTheBoxAndAnEditIsWhatIsSubmitted()
     {
-        ClickItem(picker_->List1, QStringLiteral("Team Slayer"));
+        ClickListItem(picker_->List1, QStringLiteral("Team Slayer"));
         QCOMPARE(picker_->txt1->text(), QStringLiteral("Team Slayer"));
         picker_->Command1->click();
         const QString picked = main_->lbltype->text();
         main_->Command1->click();  // the main window's Team Slayer button gives the same
         QCOMPARE(main_->lbltype->text(), picked);
 
-        ClickItem(picker_->List1, QStringLiteral("Crazy King"));
+        ClickListItem(picker_->List1, QStringLiteral("Crazy King"));
         picker_->txt1->setFocus();
         QTest::keyClick(picker_->txt1, Qt::Key_End);
         QTest::keyClicks(picker_->txt1, QStringLiteral(" 2"));
@@ -108,20 +96,20 @@ private slots:
         QCOMPARE(main_->txtgametypes->text(), QStringLiteral("Crazy King 2"));
 
         // Clicking the same item again brings its name back.
-        ClickItem(picker_->List1, QStringLiteral("Crazy King"));
+        ClickListItem(picker_->List1, QStringLiteral("Crazy King"));
         QCOMPARE(picker_->txt1->text(), QStringLiteral("Crazy King"));
     }
 
     void theArrowKeysChooseAsAClickDoes()
     {
-        ClickItem(picker_->List1, QStringLiteral("Team King"));
+        ClickListItem(picker_->List1, QStringLiteral("Team King"));
         QTest::keyClick(picker_->List1, Qt::Key_Down);
         QCOMPARE(picker_->txt1->text(), QStringLiteral("Crazy King"));
     }
 
     void pickedCtfIsQuotedWhereTheQuickButtonIsNot()
     {
-        ClickItem(picker_->List1, QStringLiteral("CTF"));
+        ClickListItem(picker_->List1, QStringLiteral("CTF"));
         picker_->Command1->click();
         QCOMPARE(main_->lbltype->text(), QStringLiteral("\"CTF\""));
         QCOMPARE(main_->txtgametypes->text(), QStringLiteral("CTF"));
@@ -146,7 +134,7 @@ private slots:
 
     void aNewPickerStartsAfresh()
     {
-        ClickItem(picker_->List1, QStringLiteral("Oddball"));
+        ClickListItem(picker_->List1, QStringLiteral("Oddball"));
         picker_->close();
         QTest::qWait(0);
         QTRY_VERIFY(!picker_);  // closing destroys it

@@ -37,26 +37,6 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-void ClickFile(ui::FileList* list, const QString& name)
-{
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    QVERIFY2(found.size() == 1, qPrintable(name));
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-}
-
-void DoubleClickDirectory(ui::DirectoryList* list, const QString& text)
-{
-    QTreeWidgetItem* item = list->entry(text);
-    QVERIFY2(item, qPrintable(text));
-    list->scrollToItem(item);
-    // What the system delivers for a double-click: a click, then the second press as a double-click.
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 }  // namespace
 
 class MapFinderTest : public QObject {
@@ -98,8 +78,7 @@ private slots:
         MakeMapTree(tree_->path());
         messages_ = std::make_unique<RecordingMessages>();
         system_ = std::make_unique<TestSystem>(tree_->path().toStdString());
-        context_ = std::make_unique<ui::AppContext>(ui::AppContext{
-            *messages_, *system_, tree_->filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}, false});
+        context_ = std::make_unique<ui::AppContext>(TestContext(*messages_, *system_, *tree_));
     }
 
     void cleanup()
@@ -231,7 +210,7 @@ private slots:
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         w->txtfilename->setText(QStringLiteral("before"));
-        ClickFile(w->File1, file);
+        ClickListItem(w->File1, file);
         QCOMPARE(w->txtfilename->text(), handedOn);
     }
 
@@ -239,7 +218,7 @@ private slots:
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        ClickFile(w->File1, QStringLiteral("alpha.map"));
+        ClickListItem(w->File1, QStringLiteral("alpha.map"));
         QTest::keyClick(w->File1, Qt::Key_Down);
         QCOMPARE(w->txtfilename->text(), QStringLiteral("BIG"));
     }
@@ -342,7 +321,7 @@ private slots:
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        ClickFile(w->File1, QStringLiteral("bloodgulch.map"));
+        ClickListItem(w->File1, QStringLiteral("bloodgulch.map"));
         QVERIFY(QDir(at("maps/custom")).removeRecursively());
 
         DoubleClickDirectory(w->Dir1, QStringLiteral("custom"));

@@ -1,18 +1,21 @@
 // What the picker and finder tests share: a main window on a test context
-// whose files live in a temporary directory, and a small tree of map files.
+// whose files live in a temporary directory, a small tree of map files, and
+// clicks on their lists as an operator makes them.
 #pragma once
 
-#include "app_context.h"
+#include "file_lists.h"
 #include "fmr1.h"
-#include "recording_messages.h"
-#include "test_system.h"
+#include "window_test_support.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QListWidget>
+#include <QPoint>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include <memory>
 
@@ -25,30 +28,14 @@ struct MainWindowFixture {
         main->setAttribute(Qt::WA_DeleteOnClose);  // as the program has it
         main->show();
     }
-    ~MainWindowFixture()
-    {
-        // The auxiliary windows have no parent and outlive the main window:
-        // every window without a parent goes, so none is left for the next test.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (!widget->parentWidget())
-                windows.append(widget);
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
-    }
+    ~MainWindowFixture() { CloseAllWindows(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
     RecordingMessages messages;
     TestSystem system{dir.path().toStdString()};
-    ui::AppContext context{messages,
-                           system,
-                           dir.filePath(QStringLiteral("motd")).toStdString(),
-                           QStringLiteral("support@example.test"),
-                           QStringLiteral("https://example.test"),
-                           QStringLiteral("about:blank"),
-                           false};
+    ui::AppContext context = TestContext(messages, system, dir);
     QPointer<ui::Fmr1> main;
 };
 
@@ -63,6 +50,28 @@ public:
 private:
     QString previous_;
 };
+
+// Clicks the one item with this text, scrolled into view first.
+inline void ClickListItem(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(text));
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+// Opens a directory entry as the operator does, with a double-click.
+inline void DoubleClickDirectory(ui::DirectoryList* list, const QString& text)
+{
+    QTreeWidgetItem* item = list->entry(text);
+    QVERIFY2(item, qPrintable(text));
+    list->scrollToItem(item);
+    // What the system delivers for a double-click: a click, then the second press as a double-click.
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
 
 inline void MakeFile(const QString& path)
 {

@@ -8,7 +8,6 @@
 #include "frmmotd.h"
 #include "picker_fixture.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,47 +20,6 @@
 
 using namespace orvane;
 using namespace orvane::testing;
-
-namespace {
-
-template <typename Window>
-int OpenWindowsOf()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<Window*>(widget) && widget->isVisible())
-            ++count;
-    return count;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-void ClickListItem(QListWidget* list, const QString& text)
-{
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(found.size() == 1, qPrintable(text));
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-}
-
-void OpenDirectory(ui::DirectoryList* list, const QString& text)
-{
-    QTreeWidgetItem* item = list->entry(text);
-    QVERIFY2(item, qPrintable(text));
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-}  // namespace
 
 class TypicalUseTest : public QObject {
     Q_OBJECT
@@ -94,18 +52,18 @@ private slots:
         picker->txt1->setText(QStringLiteral("typed"));
         main_->cmdGametype->click();
         QCOMPARE(main_->gameTypesWindow.data(), picker.data());
-        QCOMPARE(OpenWindowsOf<ui::fmrgametypes>(), 1);
+        QCOMPARE(OpenCount<ui::fmrgametypes>(), 1);
         QCOMPARE(picker->txt1->text(), QStringLiteral("typed"));
         QCOMPARE(picker->List1->count(), 38);  // not filled twice
 
         main_->Command9->click();
         QPointer<ui::fmrmaps> finder = main_->mapsWindow;
         QVERIFY(finder);
-        OpenDirectory(finder->Dir1, QStringLiteral("maps"));
+        DoubleClickDirectory(finder->Dir1, QStringLiteral("maps"));
         ClickListItem(finder->File1, QStringLiteral("bloodgulch.map"));
         main_->Command9->click();
         QCOMPARE(main_->mapsWindow.data(), finder.data());
-        QCOMPARE(OpenWindowsOf<ui::fmrmaps>(), 1);
+        QCOMPARE(OpenCount<ui::fmrmaps>(), 1);
         QCOMPARE(finder->Dir1->path(), QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
         QCOMPARE(finder->txtfilename->text(), QStringLiteral("bloodgulch"));
     }
@@ -122,7 +80,7 @@ private slots:
         QCOMPARE(main_->txtc->text(), QString());
 
         // A directory change and Submit copy the directory's path.
-        OpenDirectory(finder->Dir1, QStringLiteral("maps"));
+        DoubleClickDirectory(finder->Dir1, QStringLiteral("maps"));
         finder->Command1->click();
         QCOMPARE(main_->txtc->text(), QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
 
@@ -197,7 +155,7 @@ private slots:
         QCOMPARE(fixture_->messages.messages.size(), 1);
         QCOMPARE(fixture_->messages.messages.first().text, QStringLiteral("File Saved!"));
         QTRY_VERIFY(!main_->motdWindow);
-        QCOMPARE(ReadAll(fixture_->path(QStringLiteral("motd"))), QByteArray("Welcome\r\n"));
+        QCOMPARE(FileBytes(fixture_->path(QStringLiteral("motd"))), QByteArray("Welcome\r\n"));
 
         // (3) Create Settings.
         main_->Command6->click();
@@ -211,9 +169,9 @@ private slots:
         main_->Command9->click();
         ui::fmrmaps* finder = main_->mapsWindow;
         QVERIFY(finder);
-        OpenDirectory(finder->Dir1, QStringLiteral("maps"));
-        OpenDirectory(finder->Dir1, QStringLiteral("custom"));
-        OpenDirectory(finder->Dir1, QStringLiteral("deep"));
+        DoubleClickDirectory(finder->Dir1, QStringLiteral("maps"));
+        DoubleClickDirectory(finder->Dir1, QStringLiteral("custom"));
+        DoubleClickDirectory(finder->Dir1, QStringLiteral("deep"));
         ClickListItem(finder->File1, QStringLiteral("orbital.map"));
         QCOMPARE(finder->txtfilename->text(), QStringLiteral("orbital"));
         finder->Command1->click();
@@ -249,7 +207,7 @@ private slots:
                                     "Sv_mapcycle_add orbital \"Team King\"\r\n"
                                     "sv_mapcycle_begin";
         const QString initFile = fixture_->path(QStringLiteral("Init.TXT"));
-        QCOMPARE(ReadAll(initFile), expected);
+        QCOMPARE(FileBytes(initFile), expected);
         QCOMPARE(fixture_->system.calls.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(fixture_->system.calls.front().path), initFile);
         QCOMPARE(fixture_->messages.messages.size(), 1);  // nothing since "File Saved!"
