@@ -24,6 +24,11 @@ QFont Family(const QString& family, qreal points)
 
 }  // namespace
 
+QString Text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QFont Trebuchet(qreal points)
 {
     return Family(QStringLiteral("Trebuchet MS"), points);

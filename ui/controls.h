@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QString>
 
+#include <string_view>
+
 class QWidget;
 class QLabel;
 class QPushButton;
@@ -16,6 +18,9 @@ class QLineEdit;
 class QRadioButton;
 
 namespace orvane::ui {
+
+// The core's UTF-8 text as Qt's.
+QString Text(std::string_view utf8);
 
 // The form colours, from the platform's 0x00BBGGRR values.
 inline const QColor FormGrey{0xC0, 0xC0, 0xC0};  // &H00C0C0C0&

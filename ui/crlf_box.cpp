@@ -20,7 +20,7 @@ QPlainTextEdit* AddCrLfBox(QWidget* parent, const char* name, const QRect& twips
 void SetCrLfText(QPlainTextEdit* box, std::string_view text)
 {
     // The document turns CR LF (and a lone CR or LF) into one block break.
-    box->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    box->setPlainText(Text(text));
 }
 
 std::string CrLfText(const QPlainTextEdit* box)

@@ -38,11 +38,6 @@ namespace {
 
 const QColor FormForeground{0xE0, 0xE0, 0xE0};  // &H00E0E0E0&
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The application's font, pinned so that a control inside the frame keeps it
 // instead of taking the frame's Trebuchet.
 QFont WindowDefaultFont()

@@ -28,7 +28,7 @@ fmrgametypes::fmrgametypes(AppContext& context, Fmr1* mainWindow, QWidget* paren
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit Gametype"), {840, 5160, 3015, 375});
 
     for (const std::string_view name : script::GameTypeCatalogue)
-        List1->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        List1->addItem(Text(name));
 
     setTabOrder(txt1, Command1);
     setTabOrder(Command1, List1);

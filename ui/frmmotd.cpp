@@ -11,15 +11,6 @@
 #include <string_view>
 
 namespace orvane::ui {
-namespace {
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
     setObjectName(QStringLiteral("frmmotd"));
