@@ -1,6 +1,7 @@
 // Replacing and reading files through the wide file API, on Wine's file system.
 #include "platform.h"
 #include "temp_dir.h"
+#include "wide.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace {
 using orvane::testing::ReadBytes;
 using orvane::testing::TempDir;
 using orvane::testing::WriteBytes;
+using orvane::testing::Wide;
 
 std::set<std::string> Names(const TempDir& dir)
 {
@@ -24,15 +26,6 @@ std::set<std::string> Names(const TempDir& dir)
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-std::wstring Wide(const std::string& utf8)
-{
-    std::wstring wide(utf8.size(), L'\0');
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                        static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(n));
-    return wide;
 }
 
 // What the system says to a user: no line break or period of its own at the end.

@@ -4,6 +4,7 @@
 #include "init_file.h"
 #include "platform.h"
 #include "temp_dir.h"
+#include "wide.h"
 #include "test_system.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,6 @@ using script::SaveInitFile;
 using script::YesNoChoice;
 
 constexpr char RecorderName[] = "orvane_open_recorder.exe";
-
-std::wstring Wide(const std::string& utf8)
-{
-    std::wstring wide(utf8.size(), L'\0');
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                                        static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(n));
-    return wide;
-}
 
 // For names outside ASCII, which the narrow file streams would take as ANSI.
 std::string ReadUtf8Named(const std::string& path)
