@@ -33,7 +33,7 @@ std::filesystem::path BenchDirectory()
 
 class BenchSystem : public platform::System {
 public:
-    std::string ExecutableDirectory() const override { return BenchDirectory().string(); }
+    Result<std::string> ExecutableDirectory() const override { return BenchDirectory().string(); }
     int OpenWithAssociatedApplication(const std::string&, platform::WindowHandle) const override { return 42; }
 };
 

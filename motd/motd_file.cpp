@@ -1,16 +1,13 @@
 #include "motd_file.h"
 
-#include "init_file.h"
+#include "build_settings.h"
+#include "file_messages.h"
 
 #include <cstdlib>
 
 #ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
-#endif
-
-#ifndef ORVANE_MOTD_PATH
-#define ORVANE_MOTD_PATH ""
 #endif
 
 namespace orvane::motd {
@@ -40,24 +37,24 @@ std::string MotdPath()
 #endif
 }
 
-OpenOutcome OpenMotd(const std::string& path, const platform::System& system)
+Result<std::string> OpenMotd(const std::string& path, const platform::System& system)
 {
-    std::string bytes;
-    if (const platform::Status status = system.ReadFile(path, bytes); !status.ok)
-        return {std::nullopt, "Could not open '" + path + "': " + status.reason + "."};
-    return {platform::Decode(bytes), std::nullopt};
+    const Result<std::string> bytes = system.ReadWholeFile(path);
+    if (!bytes)
+        return Fail(platform::OpenFailedMessage(path, bytes.reason()));
+    return platform::Decode(bytes.value());
 }
 
-SaveOutcome SaveMotd(const std::string& path, std::string_view text, const platform::System& system)
+Status SaveMotd(const std::string& path, std::string_view text, const platform::System& system)
 {
     std::string withLineEnd(text);
     withLineEnd += "\r\n";
     const platform::Encoded encoded = platform::Encode(withLineEnd);
     if (encoded.failure)
-        return {false, script::UnencodableMessage(path, *encoded.failure)};
-    if (const platform::Status status = system.ReplaceFile(path, encoded.bytes); !status.ok)
-        return {false, script::WriteFailedMessage(path, status.reason)};
-    return {true, std::nullopt};
+        return Fail(platform::UnencodableMessage(path, *encoded.failure));
+    if (const Status written = system.ReplaceWholeFile(path, encoded.bytes); !written)
+        return Fail(platform::WriteFailedMessage(path, written.reason()));
+    return {};
 }
 
 }  // namespace orvane::motd

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform.h"
+#include "result.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,20 +19,12 @@ inline constexpr std::string_view OpenedTitle = "Opened";
 inline constexpr std::string_view SavedMessage = "File Saved!";
 inline constexpr std::string_view SavedTitle = "Saved";
 
-struct OpenOutcome {
-    std::optional<std::string> text;  // the whole file, line ends included, when it could be read
-    std::optional<std::string> error; // why not, naming the file
-};
+// The whole file, line ends included: every byte becomes one character. A
+// failure's reason is the whole message for the operator, naming the file.
+Result<std::string> OpenMotd(const std::string& path, const platform::System& system);
 
-// Reads the whole file: every byte becomes one character.
-OpenOutcome OpenMotd(const std::string& path, const platform::System& system);
-
-struct SaveOutcome {
-    bool saved = false;
-    std::optional<std::string> error;
-};
-
-// Replaces the file with the text followed by CR LF.
-SaveOutcome SaveMotd(const std::string& path, std::string_view text, const platform::System& system);
+// Replaces the file with the text followed by CR LF. A failure's reason is
+// the whole message for the operator, naming the file.
+Status SaveMotd(const std::string& path, std::string_view text, const platform::System& system);
 
 }  // namespace orvane::motd

@@ -1,11 +1,20 @@
-// The desktop the tool starts on. Toolkit-free, like the rest of the layer.
+// The real system with the desktop it runs on: what the windows use. It is a
+// target of its own because reaching the desktop needs the window system's
+// library (X11 on Linux), which the toolkit-free core never links.
 #pragma once
+
+#include "platform.h"
 
 namespace orvane::platform {
 
-// Minimises every window open on the desktop at this moment, as the
-// Windows+M shortcut does. Does nothing where there is no desktop to reach
-// (no X display, a Wayland-only session, no window manager listing clients).
-void MinimiseDesktopWindows();
+class DesktopSystem : public System {
+public:
+    // Windows: the desktop's own Windows+M, as three synthetic key events.
+    // X11: every client the window manager lists is iconified. Nowhere else
+    // (an offscreen or Wayland session) is there a desktop to reach.
+    void MinimiseDesktopWindows() const override;
+};
+
+const DesktopSystem& NativeDesktopSystem();
 
 }  // namespace orvane::platform

@@ -2,6 +2,8 @@
 // WM_CHANGE_STATE message to the root window, which XIconifyWindow sends).
 #include "desktop.h"
 
+#include <QGuiApplication>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,8 +45,12 @@ void IconifyClientsOf(Display* display, int screen)
 
 }  // namespace
 
-void MinimiseDesktopWindows()
+void DesktopSystem::MinimiseDesktopWindows() const
 {
+    // Only where Qt itself talks to this X server: never on the offscreen
+    // platform, and Wayland gives no client a way to minimise other windows.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return;  // Wayland-only, or no desktop at all
@@ -59,6 +65,12 @@ void MinimiseDesktopWindows()
     XSync(display, False);
     XSetErrorHandler(previous);
     XCloseDisplay(display);
+}
+
+const DesktopSystem& NativeDesktopSystem()
+{
+    static const DesktopSystem system;
+    return system;
 }
 
 }  // namespace orvane::platform

@@ -6,6 +6,8 @@
 // system's code page: encode() and decode() convert between the two.
 #pragma once
 
+#include "result.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,15 +27,6 @@ inline constexpr char PathSeparator = '/';
 
 // directory + separator + name, with no further normalisation.
 std::string JoinPath(std::string_view directory, std::string_view name);
-
-// The outcome of a file operation; reason holds the system's own words.
-struct Status {
-    bool ok = true;
-    std::string reason;
-
-    static Status Success() { return {}; }
-    static Status Failure(std::string why) { return {false, std::move(why)}; }
-};
 
 // ---- Code page -------------------------------------------------------------
 
@@ -78,22 +71,27 @@ public:
 
     // The directory holding the running executable, as the system reports it,
     // without a trailing separator.
-    virtual std::string ExecutableDirectory() const;
+    virtual Result<std::string> ExecutableDirectory() const;
 
     // Replaces the file whole: the bytes go to a new file beside it, which
     // then takes the old one's place, so a failed write leaves the old file
     // as it was.
-    virtual Status ReplaceFile(const std::string& path, std::string_view bytes) const;
+    virtual Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const;
 
-    // Reads the whole file into bytes.
-    virtual Status ReadFile(const std::string& path, std::string& bytes) const;
+    // The whole file's bytes.
+    virtual Result<std::string> ReadWholeFile(const std::string& path) const;
 
     // Opens the file with the application the system associates with it, in a
     // normal window; returns a ShellExecute-style code (see ShellFailureLimit).
     virtual int OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const;
+
+    // Minimises every window open on the desktop at this moment, as the
+    // Windows+M shortcut does. Here, with no desktop to reach, it does
+    // nothing; DesktopSystem (desktop.h) reaches the real one.
+    virtual void MinimiseDesktopWindows() const {}
 };
 
-// The real system.
+// The real system, without its desktop.
 const System& NativeSystem();
 
 }  // namespace orvane::platform

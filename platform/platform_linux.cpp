@@ -2,6 +2,8 @@
 #include "platform.h"
 #include "utf8.h"
 
+#include "build_settings.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -16,16 +18,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef ORVANE_CODEPAGE
-#define ORVANE_CODEPAGE "WINDOWS-1252"
-#endif
-
 namespace orvane::platform {
 namespace {
 
-std::string SystemReason(int error)
+Failure SystemFailure(int error)
 {
-    return std::strerror(error);
+    return Fail(std::strerror(error));
 }
 
 // The code page as two tables: byte -> character and back. A byte the code
@@ -208,13 +206,13 @@ Encoded Encode(std::string_view text)
     return result;
 }
 
-std::string System::ExecutableDirectory() const
+Result<std::string> System::ExecutableDirectory() const
 {
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0)
-            return ".";
+            return std::string(".");
         if (static_cast<std::size_t>(n) < buffer.size()) {
             std::string path(buffer.data(), static_cast<std::size_t>(n));
             const auto slash = path.rfind('/');
@@ -224,16 +222,16 @@ std::string System::ExecutableDirectory() const
     }
 }
 
-Status System::ReplaceFile(const std::string& path, std::string_view bytes) const
+Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
 {
     std::string temporary = path + ".XXXXXX";
     Fd fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
-        return Status::Failure(SystemReason(errno));
-    const auto abandon = [&](int error) {
+        return SystemFailure(errno);
+    const auto abandon = [&](int error) -> Status {
         fd.reset();
         ::unlink(temporary.c_str());
-        return Status::Failure(SystemReason(error));
+        return SystemFailure(error);
     };
     if (::fchmod(fd.get(), ModeFor(path)) != 0 || !WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
         return abandon(errno);
@@ -242,19 +240,19 @@ Status System::ReplaceFile(const std::string& path, std::string_view bytes) cons
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return Status::Failure(SystemReason(error));
+        return SystemFailure(error);
     }
-    return Status::Success();
+    return {};
 }
 
-Status System::ReadFile(const std::string& path, std::string& bytes) const
+Result<std::string> System::ReadWholeFile(const std::string& path) const
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
-        return Status::Failure(SystemReason(errno));
+        return SystemFailure(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
-        return Status::Failure(SystemReason(EISDIR));
+        return SystemFailure(EISDIR);
     std::string content;
     char buffer[65536];
     for (;;) {
@@ -262,14 +260,13 @@ Status System::ReadFile(const std::string& path, std::string& bytes) const
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return Status::Failure(SystemReason(errno));
+            return SystemFailure(errno);
         }
         if (n == 0)
             break;
         content.append(buffer, static_cast<std::size_t>(n));
     }
-    bytes = std::move(content);
-    return Status::Success();
+    return content;
 }
 
 int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle) const

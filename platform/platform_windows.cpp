@@ -17,10 +17,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-// <windows.h> names the Win32 call ReplaceFileA through this macro, which
-// would rename System's member of the same name.
-#undef ReplaceFile
-
 namespace orvane::platform {
 namespace {
 
@@ -94,9 +90,9 @@ std::string SystemReason(DWORD error)
     return reason;
 }
 
-Status LastErrorFailure()
+Failure LastErrorFailure()
 {
-    return Status::Failure(SystemReason(::GetLastError()));
+    return Fail(SystemReason(::GetLastError()));
 }
 
 class Handle {
@@ -286,13 +282,13 @@ Encoded Encode(std::string_view text)
     return result;
 }
 
-std::string System::ExecutableDirectory() const
+Result<std::string> System::ExecutableDirectory() const
 {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0)
-            return ".";
+            return std::string(".");
         if (n < buffer.size()) {
             buffer.resize(n);
             break;
@@ -302,22 +298,22 @@ std::string System::ExecutableDirectory() const
     }
     const auto separator = buffer.find_last_of(L"\\/");
     if (separator == std::wstring::npos)
-        return ".";
+        return std::string(".");
     buffer.resize(separator);
     return Narrow(buffer);
 }
 
-Status System::ReplaceFile(const std::string& path, std::string_view bytes) const
+Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
 {
     const std::wstring target = Widen(path);
     std::wstring temporary;
     Handle file(CreateSiblingFile(target, temporary));
     if (!file.valid())
         return LastErrorFailure();
-    const auto abandon = [&](DWORD error) {
+    const auto abandon = [&](DWORD error) -> Status {
         file.Close();
         ::DeleteFileW(temporary.c_str());
-        return Status::Failure(SystemReason(error));
+        return Fail(SystemReason(error));
     };
     if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get()))
         return abandon(::GetLastError());
@@ -325,10 +321,10 @@ Status System::ReplaceFile(const std::string& path, std::string_view bytes) cons
         return abandon(::GetLastError());
     if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return abandon(::GetLastError());
-    return Status::Success();
+    return {};
 }
 
-Status System::ReadFile(const std::string& path, std::string& bytes) const
+Result<std::string> System::ReadWholeFile(const std::string& path) const
 {
     const std::wstring wide = Widen(path);
     Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -348,8 +344,7 @@ Status System::ReadFile(const std::string& path, std::string& bytes) const
             break;
         content.append(buffer.data(), got);
     }
-    bytes = std::move(content);
-    return Status::Success();
+    return content;
 }
 
 int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const

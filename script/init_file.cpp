@@ -1,22 +1,15 @@
 #include "init_file.h"
 
+#include "file_messages.h"
+
 namespace orvane::script {
 
-std::string InitFilePath(const platform::System& system)
+Result<std::string> InitFilePath(const platform::System& system)
 {
-    return platform::JoinPath(system.ExecutableDirectory(), InitFileName);
-}
-
-std::string UnencodableMessage(const std::string& path, const platform::Unencodable& failure)
-{
-    return "Could not write '" + path + "': line " + std::to_string(failure.line) + " holds the character "
-           + platform::CodePointName(failure.codePoint) + ", which the code page " + platform::CodePageName()
-           + " cannot represent.\nNothing was written; the file is as it was.";
-}
-
-std::string WriteFailedMessage(const std::string& path, const std::string& reason)
-{
-    return "Could not write '" + path + "': " + reason + ".\nThe file is as it was.";
+    Result<std::string> directory = system.ExecutableDirectory();
+    if (!directory)
+        return Fail(directory.reason());
+    return platform::JoinPath(directory.value(), InitFileName);
 }
 
 SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system,
@@ -25,16 +18,25 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
     SaveOutcome outcome;
     if (startServer == YesNoChoice::Yes)
         script = AppendLine(std::move(script), StartLine);
-    outcome.path = InitFilePath(system);
+
+    const Result<std::string> path = InitFilePath(system);
+    if (!path) {
+        outcome.script = std::move(script);
+        outcome.message = "Could not write " + std::string(InitFileName)
+                          + ": the directory of the running program cannot be found (" + path.reason()
+                          + ").\nNothing was written.";
+        return outcome;
+    }
+    outcome.path = path.value();
 
     const platform::Encoded encoded = platform::Encode(script);
     outcome.script = std::move(script);
     if (encoded.failure) {
-        outcome.message = UnencodableMessage(outcome.path, *encoded.failure);
+        outcome.message = platform::UnencodableMessage(outcome.path, *encoded.failure);
         return outcome;
     }
-    if (const platform::Status status = system.ReplaceFile(outcome.path, encoded.bytes); !status.ok) {
-        outcome.message = WriteFailedMessage(outcome.path, status.reason);
+    if (const Status written = system.ReplaceWholeFile(outcome.path, encoded.bytes); !written) {
+        outcome.message = platform::WriteFailedMessage(outcome.path, written.reason());
         return outcome;
     }
     outcome.written = true;

@@ -4,6 +4,7 @@
 #include "init_script.h"
 
 #include "platform.h"
+#include "result.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +14,9 @@ namespace orvane::script {
 inline constexpr std::string_view InitFileName = "Init.TXT";
 inline constexpr std::string_view StartLine = "sv_mapcycle_begin";
 
-// The executable's directory + the separator + "Init.TXT".
-std::string InitFilePath(const platform::System& system);
+// The executable's directory + the separator + "Init.TXT"; a failure when the
+// system cannot say where the executable is.
+Result<std::string> InitFilePath(const platform::System& system);
 
 struct SaveOutcome {
     InitScript script;    // with the start line when the operator asked for it
@@ -31,10 +33,5 @@ struct SaveOutcome {
 // opened; the old file then stays as it was.
 SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system,
                          platform::WindowHandle owner);
-
-// The operator-facing texts for a file that could not be written: shared
-// with the message-of-the-day file, which follows the same rules.
-std::string UnencodableMessage(const std::string& path, const platform::Unencodable& failure);
-std::string WriteFailedMessage(const std::string& path, const std::string& reason);
 
 }  // namespace orvane::script

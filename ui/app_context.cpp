@@ -1,6 +1,7 @@
 #include "app_context.h"
 
 #include "build_settings.h"
+#include "desktop.h"
 #include "motd_file.h"
 
 namespace orvane::ui {
@@ -8,12 +9,11 @@ namespace orvane::ui {
 AppContext DefaultContext(Messages& messages)
 {
     return AppContext{messages,
-                      platform::NativeSystem(),
+                      platform::NativeDesktopSystem(),
                       motd::MotdPath(),
                       QStringLiteral(ORVANE_SUPPORT_EMAIL),
                       QStringLiteral(ORVANE_WEBSITE),
-                      QStringLiteral(ORVANE_UPDATES_URL),
-                      true};
+                      QStringLiteral(ORVANE_UPDATES_URL)};
 }
 
 }  // namespace orvane::ui

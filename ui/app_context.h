@@ -19,13 +19,10 @@ struct AppContext {
     QString supportEmail;
     QString website;
     QString updatesUrl;
-    // The start-up minimise of the desktop's windows; off in tests that
-    // share a desktop with other windows.
-    bool minimiseDesktopOnLoad = true;
 };
 
-// The context of the real program: message boxes, the real system and the
-// build settings.
+// The context of the real program: message boxes, the real system with its
+// desktop and the build settings.
 AppContext DefaultContext(Messages& messages);
 
 }  // namespace orvane::ui

@@ -82,7 +82,7 @@ void SetBrowserModuleFile(const QString& file)
     ModuleFileOverride() = file;
 }
 
-BrowserModule* LoadBrowserModule(QString& error)
+Result<BrowserModule*> LoadBrowserModule()
 {
     static QPluginLoader* loaded = nullptr;
     if (loaded)
@@ -92,16 +92,15 @@ BrowserModule* LoadBrowserModule(QString& error)
     AllowBrowserAsRoot();
     EnsureShareContext();
     auto loader = std::make_unique<QPluginLoader>(BrowserModuleFile());
-    if (!loader->load()) {
-        error = loader->errorString();
-        return nullptr;
-    }
+    if (!loader->load())
+        return Fail(loader->errorString().toStdString());
     auto* module = qobject_cast<BrowserModule*>(loader->instance());
     if (!module) {
-        error = QCoreApplication::translate("Form1", "%1 is not an OrvaneDED browser module.")
-                    .arg(QDir::toNativeSeparators(loader->fileName()));
+        const QString file = QDir::toNativeSeparators(loader->fileName());
         loader->unload();
-        return nullptr;
+        return Fail(QCoreApplication::translate("Form1", "%1 is not an OrvaneDED browser module.")
+                        .arg(file)
+                        .toStdString());
     }
     loaded = loader.release();
     return module;

@@ -1,6 +1,8 @@
 // Finds and loads the browser module the first time a browser is needed.
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 
 namespace orvane::ui {
@@ -12,8 +14,8 @@ QString BrowserModuleFile();
 // Points the loader at another file (tests use the build tree's module).
 void SetBrowserModuleFile(const QString& file);
 
-// The loaded module, or null with error saying why. A module that loaded
+// The loaded module, or why it could not be loaded. A module that loaded
 // stays loaded; after a failure the next call tries again.
-BrowserModule* LoadBrowserModule(QString& error);
+Result<BrowserModule*> LoadBrowserModule();
 
 }  // namespace orvane::ui

@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "program_icon.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -37,6 +39,15 @@ QFont Trebuchet(qreal points)
 QFont MsSansSerif(qreal points)
 {
     return Family(QStringLiteral("MS Sans Serif"), points);
+}
+
+void SetUpForm(QWidget* form, const char* name, const QString& caption, int widthTwips, int heightTwips)
+{
+    Named(form, name);
+    form->setWindowTitle(caption);
+    form->setWindowIcon(ProgramIcon());
+    SetBackground(form, FormGrey);
+    form->resize(TwipsSize(widthTwips, heightTwips));
 }
 
 void SetBackground(QWidget* widget, const QColor& colour)

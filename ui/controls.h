@@ -33,11 +33,23 @@ QFont MsSansSerif(qreal points);
 // A plain background colour for a window or a frame.
 void SetBackground(QWidget* widget, const QColor& colour);
 
+// What every form starts with: its name, caption, the program icon, the
+// form's grey and its size in twips.
+void SetUpForm(QWidget* form, const char* name, const QString& caption, int widthTwips, int heightTwips);
+
+// Gives the object (a control, a menu, a menu item) its name on the form.
+template <typename Object>
+Object* Named(Object* object, const char* name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
 // Names the widget and places it in twips; returns it for chaining.
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, const QRect& twipsRect)
 {
-    widget->setObjectName(QString::fromLatin1(name));
+    Named(widget, name);
     widget->setGeometry(TwipsRect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
     return widget;
 }

@@ -38,12 +38,12 @@ QString FromFsPath(const fs::path& path)
 #endif
 }
 
-QString Reason(const std::error_code& error)
+Failure Reason(const std::error_code& error)
 {
     QString reason = QString::fromLocal8Bit(error.message()).trimmed();
     while (reason.endsWith(QLatin1Char('.')))
         reason.chop(1);
-    return reason;
+    return Fail(reason.toStdString());
 }
 
 bool NameLess(const QString& a, const QString& b)
@@ -132,7 +132,7 @@ QString WithoutLastFourCharacters(const QString& name)
 
 // ---- Reading a directory -----------------------------------------------------
 
-DirectoryListing ReadDirectory(const QString& path)
+Result<DirectoryListing> ReadDirectory(const QString& path)
 {
     DirectoryListing listing;
     std::error_code error;
@@ -147,26 +147,19 @@ DirectoryListing ReadDirectory(const QString& path)
         else if (!typeError && entry.is_regular_file(typeError) && !typeError)
             listing.files.append(name);
     }
-    if (error) {
-        listing.reason = Reason(error);
-        listing.directories.clear();
-        listing.files.clear();
-        return listing;
-    }
-    listing.ok = true;
+    if (error)
+        return Reason(error);
     SortNames(listing.directories);
     SortNames(listing.files);
     return listing;
 }
 
-QString CurrentDirectory(QString& reason)
+Result<QString> CurrentDirectory()
 {
     std::error_code error;
     const fs::path current = fs::current_path(error);
-    if (error) {
-        reason = Reason(error);
-        return {};
-    }
+    if (error)
+        return Reason(error);
     return CleanPath(FromFsPath(current));
 }
 
@@ -303,11 +296,11 @@ QString DirectoryList::path() const
     return QDir::toNativeSeparators(path_);
 }
 
-DirectoryListing DirectoryList::setPath(const QString& path)
+Result<DirectoryListing> DirectoryList::setPath(const QString& path)
 {
     const QString clean = CleanPath(path);
-    DirectoryListing listing = ReadDirectory(clean);
-    if (!listing.ok)
+    Result<DirectoryListing> listing = ReadDirectory(clean);
+    if (!listing)
         return listing;
 
     clear();
@@ -331,7 +324,7 @@ DirectoryListing DirectoryList::setPath(const QString& path)
         current = item;
     }
     const QString prefix = clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
-    for (const QString& name : listing.directories) {
+    for (const QString& name : listing->directories) {
         auto* item = new QTreeWidgetItem(current, QStringList{name});
         item->setData(0, Qt::UserRole, prefix + name);
         item->setIcon(0, closedFolder);
@@ -352,9 +345,9 @@ void DirectoryList::open(QTreeWidgetItem* item)
     if (!item)
         return;
     const QString target = item->data(0, Qt::UserRole).toString();
-    const DirectoryListing listing = setPath(target);
-    if (!listing.ok)
-        emit openFailed(QDir::toNativeSeparators(target), listing.reason);
+    const Result<DirectoryListing> listing = setPath(target);
+    if (!listing)
+        emit openFailed(QDir::toNativeSeparators(target), QString::fromStdString(listing.reason()));
 }
 
 QTreeWidgetItem* DirectoryList::entry(const QString& text) const
@@ -398,15 +391,15 @@ QString FileList::path() const
     return QDir::toNativeSeparators(path_);
 }
 
-DirectoryListing FileList::setPath(const QString& path)
+Result<DirectoryListing> FileList::setPath(const QString& path)
 {
     const QString clean = CleanPath(path);
-    DirectoryListing listing = ReadDirectory(clean);
-    if (!listing.ok)
+    Result<DirectoryListing> listing = ReadDirectory(clean);
+    if (!listing)
         return listing;
     const QSignalBlocker quiet(this);
     clear();
-    for (const QString& name : listing.files) {
+    for (const QString& name : listing->files) {
         if (IsMapFileName(name))
             addItem(name);
     }

@@ -3,6 +3,8 @@
 // the window decides what their changes mean.
 #pragma once
 
+#include "result.h"
+
 #include <QComboBox>
 #include <QList>
 #include <QListWidget>
@@ -26,19 +28,17 @@ QString WithoutLastFourCharacters(const QString& name);
 // ---- Reading a directory -----------------------------------------------------
 
 struct DirectoryListing {
-    bool ok = false;
-    QString reason;           // the system's words when not ok
     QStringList directories;  // names of the subdirectories, sorted
     QStringList files;        // names of the files, sorted
 };
 
 // Names sort without regard to case, as the operator reads them; names that
-// differ only in case keep a fixed order.
-DirectoryListing ReadDirectory(const QString& path);
+// differ only in case keep a fixed order. A failure carries the system's words.
+Result<DirectoryListing> ReadDirectory(const QString& path);
 
-// The process's current directory; empty, with the system's reason, when
-// it has none (it was removed, say).
-QString CurrentDirectory(QString& reason);
+// The process's current directory, or the system's reason why it has none
+// (it was removed, say).
+Result<QString> CurrentDirectory();
 
 // The path made absolute and clean, with '/' separators as Qt keeps it.
 QString CleanPath(const QString& path);
@@ -102,7 +102,7 @@ public:
     // Reads the directory and shows it; changed() follows when it differs
     // from the current one. A directory that cannot be read leaves the list
     // as it was and returns why.
-    DirectoryListing setPath(const QString& path);
+    Result<DirectoryListing> setPath(const QString& path);
 
     // Opens the entry as the operator does; openFailed() when it cannot be read.
     void open(QTreeWidgetItem* item);
@@ -137,7 +137,7 @@ public:
     QString path() const;
 
     // Reads the directory; one that cannot be read leaves the list as it was.
-    DirectoryListing setPath(const QString& path);
+    Result<DirectoryListing> setPath(const QString& path);
 
     void clearPath();
 

@@ -2,7 +2,6 @@
 
 #include "controls.h"
 #include "crlf_box.h"
-#include "desktop.h"
 #include "fmr2.h"
 #include "fmrgametypes.h"
 #include "fmrmaps.h"
@@ -29,9 +28,10 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace orvane::ui {
 namespace {
@@ -47,10 +47,9 @@ QFont WindowDefaultFont()
     return font;
 }
 
-// Where each map option sits in the frame, in twips; captions come from the
-// map table.
-constexpr std::array<QRect, 21> MapOptionTwips{{
-    {},
+// Where each map option sits in the frame, in twips, opt1 first; captions
+// come from the map table.
+constexpr std::array<QRect, 20> MapOptionTwips{{
     {120, 240, 1335, 375},   {120, 600, 1335, 195},   {120, 840, 1575, 195},   {120, 1080, 1335, 195},
     {120, 1320, 1215, 255},  {120, 1560, 1335, 255},  {1680, 240, 1455, 315},  {1680, 600, 1335, 195},
     {1680, 840, 1335, 255},  {1680, 1080, 1455, 255}, {1680, 1320, 1455, 195}, {1680, 1560, 1455, 255},
@@ -68,22 +67,19 @@ constexpr std::array<QRect, 6> QuickButtonTwips{{
     {1560, 2520, 1095, 255},
 }};
 
-script::YesNoChoice Answer(const QRadioButton* yes, const QRadioButton* no)
-{
-    if (yes->isChecked())
-        return script::YesNoChoice::Yes;
-    if (no->isChecked())
-        return script::YesNoChoice::No;
-    return script::YesNoChoice::None;
-}
-
-QButtonGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QRadioButton*> options)
+// A Yes/No question's group: the checked button's id is the answer.
+QButtonGroup* QuestionGroup(QObject* owner, QRadioButton* yes, QRadioButton* no)
 {
     auto* group = new QButtonGroup(owner);
-    group->setExclusive(true);
-    for (QRadioButton* option : options)
-        group->addButton(option);
+    group->addButton(yes, static_cast<int>(script::YesNoChoice::Yes));
+    group->addButton(no, static_cast<int>(script::YesNoChoice::No));
     return group;
+}
+
+script::YesNoChoice Answer(const QButtonGroup* group)
+{
+    const int id = group->checkedId();
+    return id < 0 ? script::YesNoChoice::None : static_cast<script::YesNoChoice>(id);
 }
 
 // The form's frame: an etched line round the controls with the caption set
@@ -136,17 +132,14 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
                       | Qt::WindowCloseButtonHint),
       context_(context)
 {
-    setObjectName(QStringLiteral("Fmr1"));
-    setWindowTitle(QStringLiteral("Orvane Dedicated Server Ver 1.5"));
-    setWindowIcon(ProgramIcon());
-
+    SetUpForm(this, "Fmr1", QStringLiteral("Orvane Dedicated Server Ver 1.5"), 10725, 8565);
     buildControls();
     buildMenus();
     buildTabOrder();
     connectHandlers();
 
     // The form's size is its client area, below the menu bar.
-    resize(TwipsSize(10725, 8565) + QSize(0, menuBar()->sizeHint().height()));
+    resize(size() + QSize(0, menuBar()->sizeHint().height()));
     txt1->setFocus();
 }
 
@@ -211,12 +204,18 @@ void Fmr1::buildControls()
     framePalette.setColor(QPalette::WindowText, White);
     Frame1->setPalette(framePalette);
 
+    // Radio buttons of one parent would exclude each other; the form has
+    // three groups that never touch one another. A map option's id is its
+    // number, which is the MapChoice it stands for.
+    mapGroup_ = new QButtonGroup(this);
     for (std::size_t i = 0; i < script::MapTable.size(); ++i) {
         const script::MapEntry& map = script::MapTable[i];
-        opt[i + 1] = AddOption(Frame1, map.option.data(), Text(map.caption), MapOptionTwips[i + 1]);
+        mapGroup_->addButton(AddOption(Frame1, map.option.data(), Text(map.caption), MapOptionTwips[i]),
+                             static_cast<int>(i) + 1);
     }
-    opt[20] = AddOption(Frame1, script::CustomMap.option.data(), Text(script::CustomMap.caption),
-                        MapOptionTwips[20]);
+    mapGroup_->addButton(AddOption(Frame1, script::CustomMap.option.data(), Text(script::CustomMap.caption),
+                                   MapOptionTwips.back()),
+                         script::MapChoice::CustomOption);
 
     Command9 = AddButton(Frame1, "Command9", QStringLiteral("Find Maps"), {4560, 960, 1335, 195});
     Command9->setFont(WindowDefaultFont());
@@ -246,75 +245,52 @@ void Fmr1::buildControls()
     Command7 = AddButton(form, "Command7", QStringLiteral("Save"), {240, 7560, 3615, 855});
     Command7->setFont(MsSansSerif(18));
 
-    // Radio buttons of one parent would exclude each other; the form has
-    // three groups that never touch one another.
-    mapGroup_ = ExclusiveGroup(this, {opt[1],  opt[2],  opt[3],  opt[4],  opt[5],  opt[6],  opt[7],
-                                      opt[8],  opt[9],  opt[10], opt[11], opt[12], opt[13], opt[14],
-                                      opt[15], opt[16], opt[17], opt[18], opt[19], opt[20]});
-    friendlyFireGroup_ = ExclusiveGroup(this, {optyes2, optno2});
-    startGroup_ = ExclusiveGroup(this, {opty2, Option1});
+    friendlyFireGroup_ = QuestionGroup(this, optyes2, optno2);
+    startGroup_ = QuestionGroup(this, opty2, Option1);
 }
 
 void Fmr1::buildMenus()
 {
-    mnufile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnufile->setObjectName(QStringLiteral("mnufile"));
-    mnunew = mnufile->addAction(QStringLiteral("New"));
-    mnunew->setObjectName(QStringLiteral("mnunew"));
-    mnusave = mnufile->addAction(QStringLiteral("Save"));
-    mnusave->setObjectName(QStringLiteral("mnusave"));
-    mnuexit = mnufile->addAction(QStringLiteral("Exit"));
-    mnuexit->setObjectName(QStringLiteral("mnuexit"));
+    mnufile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnufile");
+    mnunew = Named(mnufile->addAction(QStringLiteral("New"), this, &Fmr1::newScript), "mnunew");
+    mnusave = Named(mnufile->addAction(QStringLiteral("Save"), this, &Fmr1::saveInitFile), "mnusave");
+    mnuexit = Named(mnufile->addAction(QStringLiteral("Exit"), this, &Fmr1::close), "mnuexit");
 
-    mnuabout = menuBar()->addMenu(QStringLiteral("About"));
-    mnuabout->setObjectName(QStringLiteral("mnuabout"));
-    mnuhelp = mnuabout->addAction(QStringLiteral("Help"));
-    mnuhelp->setObjectName(QStringLiteral("mnuhelp"));
-    mnuabout2 = mnuabout->addAction(QStringLiteral("About"));
-    mnuabout2->setObjectName(QStringLiteral("mnuabout2"));
-    mnucredits = mnuabout->addAction(QStringLiteral("Credits"));
-    mnucredits->setObjectName(QStringLiteral("mnucredits"));
+    mnuabout = Named(menuBar()->addMenu(QStringLiteral("About")), "mnuabout");
+    mnuhelp = Named(mnuabout->addAction(QStringLiteral("Help"), this, &Fmr1::showHelp), "mnuhelp");
+    mnuabout2 = Named(mnuabout->addAction(QStringLiteral("About"), this, &Fmr1::showAbout), "mnuabout2");
+    mnucredits = Named(mnuabout->addAction(QStringLiteral("Credits"), this, &Fmr1::showCredits), "mnucredits");
 
     // A menu of the bar that has no items and acts when it is clicked.
-    mnuupdate = menuBar()->addAction(QStringLiteral("Updates"));
-    mnuupdate->setObjectName(QStringLiteral("mnuupdate"));
+    mnuupdate = Named(menuBar()->addAction(QStringLiteral("Updates"), this, &Fmr1::showUpdates), "mnuupdate");
 }
 
 void Fmr1::buildTabOrder()
 {
-    QWidget* const order[] = {
-        txt1,    txt1a,   txt2,     txt3,     txt4,     txt5,        opt[1],       opt[2],      opt[3],
-        opt[4],  opt[5],  opt[6],   opt[7],   opt[8],   opt[9],      opt[10],      opt[11],     opt[12],
-        opt[13], opt[14], opt[15],  opt[16],  opt[17],  opt[18],     opt[19],      cmd1,        cmd2,
-        Command1, Command2, Command3, Command4, Command5, Command6,   Command7,     txtc,        opt[20],
-        txtgametypes, cmdGametype, opty2, optyes2, optno2, Command8, Option1,     Command9,
-    };
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    std::vector<QWidget*> order{txt1, txt1a, txt2, txt3, txt4, txt5};
+    for (int map = 1; map <= static_cast<int>(script::MapTable.size()); ++map)
+        order.push_back(mapGroup_->button(map));
+    order.insert(order.end(), {cmd1, cmd2, Command1, Command2, Command3, Command4, Command5, Command6, Command7,
+                               txtc, mapGroup_->button(script::MapChoice::CustomOption), txtgametypes, cmdGametype,
+                               opty2, optyes2, optno2, Command8, Option1, Command9});
+    for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void Fmr1::connectHandlers()
 {
+    // The menu items were connected as they were made (buildMenus).
     QPushButton* const quick[] = {cmd1, cmd2, Command1, Command2, Command3, Command4};
     for (std::size_t i = 0; i < script::QuickGameTypes.size(); ++i) {
         const std::string_view value = script::QuickGameTypes[i].value;
-        connect(quick[i], &QPushButton::clicked, this,
-                [this, value] { lbltype->setText(Text(script::SetGameType(value))); });
+        connect(quick[i], &QPushButton::clicked, this, [this, value] { setGameType(value); });
     }
     connect(Command5, &QPushButton::clicked, this, &Fmr1::createMap);
     connect(Command6, &QPushButton::clicked, this, &Fmr1::createSettings);
     connect(Command7, &QPushButton::clicked, this, &Fmr1::saveInitFile);
-    connect(mnusave, &QAction::triggered, this, &Fmr1::saveInitFile);
     connect(Command8, &QPushButton::clicked, this, &Fmr1::setMotd);
-    connect(cmdGametype, &QPushButton::clicked, this, [this] { ShowSingle(gameTypesWindow, context_, this); });
-    connect(Command9, &QPushButton::clicked, this, [this] { ShowSingle(mapsWindow, context_, this); });
-
-    connect(mnunew, &QAction::triggered, this, &Fmr1::newScript);
-    connect(mnuexit, &QAction::triggered, this, &Fmr1::close);
-    connect(mnuhelp, &QAction::triggered, this, &Fmr1::showHelp);
-    connect(mnuabout2, &QAction::triggered, this, [this] { ShowSingle(aboutWindow, context_); });
-    connect(mnucredits, &QAction::triggered, this, [this] { ShowSingle(creditsWindow, context_); });
-    connect(mnuupdate, &QAction::triggered, this, [this] { ShowSingle(updatesWindow, context_); });
+    connect(cmdGametype, &QPushButton::clicked, this, &Fmr1::showGameTypes);
+    connect(Command9, &QPushButton::clicked, this, &Fmr1::showMaps);
 }
 
 void Fmr1::showEvent(QShowEvent* event)
@@ -329,20 +305,17 @@ void Fmr1::showEvent(QShowEvent* event)
 
 void Fmr1::load()
 {
-    // Only where there is a real desktop to minimise: never on the offscreen
-    // platform, and Wayland gives no client a way to minimise other windows.
-    const QString platformName = QGuiApplication::platformName();
-    if (context_.minimiseDesktopOnLoad
-        && (platformName == QLatin1String("xcb") || platformName == QLatin1String("windows")))
-        platform::MinimiseDesktopWindows();
+    context_.system.MinimiseDesktopWindows();
+}
+
+void Fmr1::setGameType(std::string_view value)
+{
+    lbltype->setText(Text(script::SetGameType(value)));
 }
 
 void Fmr1::createMap()
 {
-    script::MapChoice choice;
-    for (int i = 1; i <= script::MapChoice::CustomOption; ++i)
-        if (opt[i]->isChecked())
-            choice.option = i;
+    const script::MapChoice choice{std::max(mapGroup_->checkedId(), script::MapChoice::None)};
     const std::string current = CrLfText(txt1);
     const script::MapLine line = script::CreateMap(current, choice, txtc->text().toStdString(),
                                              lbltype->text().toStdString());
@@ -359,7 +332,7 @@ void Fmr1::createSettings()
     settings.rconPassword = txt3->text().toStdString();
     settings.maxPlayers = txt4->text().toStdString();
     settings.mapcycleTimeout = txt5->text().toStdString();
-    settings.friendlyFire = Answer(optyes2, optno2);
+    settings.friendlyFire = Answer(friendlyFireGroup_);
     settings.motdFlag = lblmotd->text() == QLatin1String("Yes");
 
     const script::SettingsBlock block = script::CreateSettings(settings);
@@ -374,7 +347,7 @@ void Fmr1::createSettings()
 void Fmr1::saveInitFile()
 {
     const std::string current = CrLfText(txt1);
-    const script::SaveOutcome outcome = script::SaveInitFile(current, Answer(opty2, Option1), context_.system,
+    const script::SaveOutcome outcome = script::SaveInitFile(current, Answer(startGroup_), context_.system,
                                                              static_cast<platform::WindowHandle>(winId()));
     WriteBack(txt1, current, outcome.script);
     if (outcome.message)
@@ -385,7 +358,7 @@ void Fmr1::setMotd()
 {
     // The flag is set at once, whether or not a message is ever saved.
     lblmotd->setText(QStringLiteral("Yes"));
-    ShowSingle(motdWindow, context_);
+    ShowSingle(motdWindow_, [this] { return new frmmotd(context_); });
 }
 
 void Fmr1::newScript()
@@ -401,6 +374,50 @@ void Fmr1::showHelp()
 {
     context_.messages.inform(this, QStringLiteral("For Help,contact ") + context_.supportEmail,
                              QStringLiteral("Help"));
+}
+
+void Fmr1::showGameTypes()
+{
+    ShowSingle(gameTypesWindow_, [this] {
+        auto* picker = new fmrgametypes(context_);
+        connect(picker, &fmrgametypes::gameTypeSubmitted, this, &Fmr1::applyPickedGameType);
+        return picker;
+    });
+}
+
+void Fmr1::showMaps()
+{
+    ShowSingle(mapsWindow_, [this] {
+        auto* finder = new fmrmaps(context_);
+        connect(finder, &fmrmaps::mapNameSubmitted, this, &Fmr1::applyMapName);
+        return finder;
+    });
+}
+
+void Fmr1::showAbout()
+{
+    ShowSingle(aboutWindow_, [this] { return new fmr2(context_); });
+}
+
+void Fmr1::showCredits()
+{
+    ShowSingle(creditsWindow_, [] { return new frmcredits; });
+}
+
+void Fmr1::showUpdates()
+{
+    ShowSingle(updatesWindow_, [this] { return new Form1(context_); });
+}
+
+void Fmr1::applyPickedGameType(const QString& name)
+{
+    lbltype->setText(Text(script::SetPickedGameType(name.toStdString())));
+    txtgametypes->setText(name);
+}
+
+void Fmr1::applyMapName(const QString& name)
+{
+    txtc->setText(name);
 }
 
 }  // namespace orvane::ui

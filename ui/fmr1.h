@@ -1,4 +1,5 @@
-// The main window: the form that holds all of the tool's working state.
+// The main window: the form that holds all of the tool's working state. It
+// alone writes its controls; the other windows report to it by signals.
 #pragma once
 
 #include "app_context.h"
@@ -33,8 +34,39 @@ public:
     explicit Fmr1(AppContext& context, QWidget* parent = nullptr);
     ~Fmr1() override;
 
-    // The controls, named as on the form. The picker and the map finder
-    // write into lbltype, txtgametypes and txtc, as the form's own code would.
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildTabOrder();
+    void connectHandlers();
+
+    // The load step, before the window is first shown.
+    void load();
+
+    // The handlers: each reads the controls, calls the core, writes back.
+    void setGameType(std::string_view value);
+    void createMap();
+    void createSettings();
+    void saveInitFile();  // the Save button and File > Save
+    void setMotd();
+    void newScript();
+    void showHelp();
+    void showGameTypes();
+    void showMaps();
+    void showAbout();
+    void showCredits();
+    void showUpdates();
+
+    // What the picker and the map finder report.
+    void applyPickedGameType(const QString& name);
+    void applyMapName(const QString& name);
+
+    AppContext& context_;
+
+    // The controls, named as on the form.
     QLabel* Label1 = nullptr;
     QPlainTextEdit* txt1 = nullptr;  // the init script, CR LF shown as line breaks
     QLabel* Label2 = nullptr;
@@ -61,8 +93,8 @@ public:
     QRadioButton* Option1 = nullptr;
     QPushButton* Command7 = nullptr;
 
-    // Inside Frame1.
-    QRadioButton* opt[21] = {};  // opt[1] .. opt[20]; opt[0] is unused
+    // Inside Frame1; the map options opt1 .. opt20 are the buttons of
+    // mapGroup_, each with its number as id.
     QPushButton* Command9 = nullptr;
     QLineEdit* txtc = nullptr;
     QPushButton* cmd1 = nullptr;
@@ -85,38 +117,19 @@ public:
     QAction* mnucredits = nullptr;
     QAction* mnuupdate = nullptr;
 
-    // The auxiliary windows, while they are open.
-    QPointer<frmmotd> motdWindow;
-    QPointer<fmrgametypes> gameTypesWindow;
-    QPointer<fmrmaps> mapsWindow;
-    QPointer<fmr2> aboutWindow;
-    QPointer<frmcredits> creditsWindow;
-    QPointer<Form1> updatesWindow;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void buildControls();
-    void buildMenus();
-    void buildTabOrder();
-    void connectHandlers();
-
-    // The load step, before the window is first shown.
-    void load();
-
-    // The handlers: each reads the controls, calls the core, writes back.
-    void createMap();
-    void createSettings();
-    void saveInitFile();  // the Save button and File > Save
-    void setMotd();
-    void newScript();
-    void showHelp();
-
-    AppContext& context_;
+    // The three option groups; a checked button's id is its answer.
     QButtonGroup* mapGroup_ = nullptr;
     QButtonGroup* friendlyFireGroup_ = nullptr;
     QButtonGroup* startGroup_ = nullptr;
+
+    // The auxiliary windows, while they are open.
+    QPointer<frmmotd> motdWindow_;
+    QPointer<fmrgametypes> gameTypesWindow_;
+    QPointer<fmrmaps> mapsWindow_;
+    QPointer<fmr2> aboutWindow_;
+    QPointer<frmcredits> creditsWindow_;
+    QPointer<Form1> updatesWindow_;
+
     bool loaded_ = false;
 };
 

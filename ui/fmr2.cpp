@@ -1,7 +1,6 @@
 #include "fmr2.h"
 
 #include "controls.h"
-#include "program_icon.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -12,11 +11,7 @@ namespace orvane::ui {
 
 fmr2::fmr2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
-    setObjectName(QStringLiteral("fmr2"));
-    setWindowTitle(QStringLiteral("About"));
-    setWindowIcon(ProgramIcon());
-    SetBackground(this, FormGrey);
-    resize(TwipsSize(6075, 5040));
+    SetUpForm(this, "fmr2", QStringLiteral("About"), 6075, 5040);
 
     // Created bottom first, so each later control lies above the earlier.
     // &H8000000E& is the system's highlighted-text colour.

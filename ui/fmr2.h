@@ -15,16 +15,16 @@ class fmr2 : public QWidget {
 public:
     explicit fmr2(AppContext& context, QWidget* parent = nullptr);
 
-    // From the bottom of the drawing order up.
-    QLabel* Label1 = nullptr;  // the authorship text
-    QLabel* Image1 = nullptr;  // the picture
-    QLabel* Label2 = nullptr;  // the invisible hot spot over the picture's top right
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppContext& context_;
+
+    // From the bottom of the drawing order up.
+    QLabel* Label1 = nullptr;  // the authorship text
+    QLabel* Image1 = nullptr;  // the picture
+    QLabel* Label2 = nullptr;  // the invisible hot spot over the picture's top right
 };
 
 }  // namespace orvane::ui

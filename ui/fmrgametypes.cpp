@@ -1,25 +1,18 @@
 #include "fmrgametypes.h"
 
 #include "controls.h"
-#include "fmr1.h"
 #include "map_cycle.h"
-#include "program_icon.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace orvane::ui {
 
-fmrgametypes::fmrgametypes(AppContext& context, Fmr1* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), main_(mainWindow)
+fmrgametypes::fmrgametypes(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context)
 {
-    setObjectName(QStringLiteral("fmrgametypes"));
-    setWindowTitle(QStringLiteral("GameTypes"));
-    setWindowIcon(ProgramIcon());
-    SetBackground(this, FormGrey);
-    resize(TwipsSize(5085, 5610));
+    SetUpForm(this, "fmrgametypes", QStringLiteral("GameTypes"), 5085, 5610);
 
     List1 = Place(new QListWidget(this), "List1", {1080, 360, 2535, 3960});
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -27,33 +20,34 @@ fmrgametypes::fmrgametypes(AppContext& context, Fmr1* mainWindow, QWidget* paren
     txt1 = AddLineEdit(this, "txt1", {240, 4560, 4455, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit Gametype"), {840, 5160, 3015, 375});
 
+    // The window's load: the list is filled once per window.
     for (const std::string_view name : script::GameTypeCatalogue)
         List1->addItem(Text(name));
 
     setTabOrder(txt1, Command1);
     setTabOrder(Command1, List1);
     txt1->setFocus();
-
-    connect(List1, &QListWidget::itemClicked, this, &fmrgametypes::List1_Click);
-    // Choosing with the arrow keys counts as a click, as in a classic list box.
-    connect(List1, &QListWidget::itemSelectionChanged, this, &fmrgametypes::List1_Click);
-    connect(Command1, &QPushButton::clicked, this, &fmrgametypes::Command1_Click);
+    connectHandlers();
 }
 
-void fmrgametypes::List1_Click()
+void fmrgametypes::connectHandlers()
+{
+    connect(List1, &QListWidget::itemClicked, this, &fmrgametypes::showSelectedName);
+    // Choosing with the arrow keys counts as a click, as in a classic list box.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &fmrgametypes::showSelectedName);
+    connect(Command1, &QPushButton::clicked, this, &fmrgametypes::submitGameType);
+}
+
+void fmrgametypes::showSelectedName()
 {
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     if (!selected.isEmpty())
         txt1->setText(selected.constFirst()->text());
 }
 
-void fmrgametypes::Command1_Click()
+void fmrgametypes::submitGameType()
 {
-    if (!main_)
-        return;
-    const QString text = txt1->text();
-    main_->lbltype->setText(QString::fromStdString(script::SetPickedGameType(text.toStdString())));
-    main_->txtgametypes->setText(text);
+    emit gameTypeSubmitted(txt1->text());
 }
 
 }  // namespace orvane::ui

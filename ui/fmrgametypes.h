@@ -1,10 +1,9 @@
 // The game type picker: the whole catalogue where the main window has six
-// quick buttons. Its Submit quotes the name for the map-cycle lines.
+// quick buttons. Submit reports the name; the main window quotes it.
 #pragma once
 
 #include "app_context.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -13,25 +12,26 @@ class QPushButton;
 
 namespace orvane::ui {
 
-class Fmr1;
-
 class fmrgametypes : public QWidget {
     Q_OBJECT
 
 public:
-    fmrgametypes(AppContext& context, Fmr1* mainWindow, QWidget* parent = nullptr);
+    explicit fmrgametypes(AppContext& context, QWidget* parent = nullptr);
 
-    // The controls, named as on the form.
+signals:
+    // Submit: the text of the box, as it stands.
+    void gameTypeSubmitted(const QString& name);
+
+private:
+    void connectHandlers();
+    void showSelectedName();
+    void submitGameType();
+
+    AppContext& context_;
+
     QListWidget* List1 = nullptr;
     QLineEdit* txt1 = nullptr;
     QPushButton* Command1 = nullptr;
-
-private:
-    void List1_Click();
-    void Command1_Click();
-
-    AppContext& context_;
-    QPointer<Fmr1> main_;  // Submit does nothing once the main window is gone
 };
 
 }  // namespace orvane::ui

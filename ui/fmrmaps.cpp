@@ -2,8 +2,6 @@
 
 #include "controls.h"
 #include "file_lists.h"
-#include "fmr1.h"
-#include "program_icon.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -12,14 +10,9 @@
 
 namespace orvane::ui {
 
-fmrmaps::fmrmaps(AppContext& context, Fmr1* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), main_(mainWindow)
+fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
-    setObjectName(QStringLiteral("fmrmaps"));
-    setWindowTitle(QStringLiteral("Orvane CE Maps"));
-    setWindowIcon(ProgramIcon());
-    SetBackground(this, FormGrey);
-    resize(TwipsSize(5400, 5895));
+    SetUpForm(this, "fmrmaps", QStringLiteral("Orvane CE Maps"), 5400, 5895);
 
     Drive1 = Place(new DriveList(this), "Drive1", {120, 600, 2535, 315});
     Dir1 = Place(new DirectoryList(this), "Dir1", {120, 1080, 2535, 3465});
@@ -35,25 +28,29 @@ fmrmaps::fmrmaps(AppContext& context, Fmr1* mainWindow, QWidget* parent)
 
     Drive1->setDrives(MountedDrives());
     StartAt();
-
-    connect(Drive1, &DriveList::changed, this, &fmrmaps::Drive1_Change);
-    connect(Dir1, &DirectoryList::changed, this, &fmrmaps::Dir1_Change);
-    connect(Dir1, &DirectoryList::openFailed, this,
-            [this](const QString& path, const QString& reason) {
-                ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(path), reason);
-            });
-    connect(File1, &FileList::fileClicked, this, &fmrmaps::File1_Click);
-    connect(Command1, &QPushButton::clicked, this, &fmrmaps::Command1_Click);
+    connectHandlers();
 }
 
-void fmrmaps::Drive1_Change()
+void fmrmaps::connectHandlers()
+{
+    connect(Drive1, &DriveList::changed, this, &fmrmaps::driveChanged);
+    connect(Dir1, &DirectoryList::changed, this, &fmrmaps::directoryChanged);
+    connect(Dir1, &DirectoryList::openFailed, this,
+            [this](const QString& path, const QString& reason) {
+                ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(path), reason.toStdString());
+            });
+    connect(File1, &FileList::fileClicked, this, &fmrmaps::fileClicked);
+    connect(Command1, &QPushButton::clicked, this, &fmrmaps::submitMapName);
+}
+
+void fmrmaps::driveChanged()
 {
     const QString driveText = Drive1->currentText();
     const QString root = Drive1->drive();
     // The directory handler runs inside setPath when the directory changes.
-    const DirectoryListing listing = Dir1->setPath(root);
-    if (!listing.ok) {
-        ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(driveText), listing.reason);
+    const Result<DirectoryListing> listing = Dir1->setPath(root);
+    if (!listing) {
+        ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(driveText), listing.reason());
         Drive1->showDriveOf(lastReadable_);
         return;
     }
@@ -65,11 +62,11 @@ void fmrmaps::Drive1_Change()
     txtfilename->setText(driveText);
 }
 
-void fmrmaps::Dir1_Change()
+void fmrmaps::directoryChanged()
 {
-    const DirectoryListing listing = File1->setPath(Dir1->path());
-    if (!listing.ok) {
-        ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(Dir1->path()), listing.reason);
+    const Result<DirectoryListing> listing = File1->setPath(Dir1->path());
+    if (!listing) {
+        ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(Dir1->path()), listing.reason());
         BackToReadable();
         return;
     }
@@ -79,22 +76,20 @@ void fmrmaps::Dir1_Change()
     txtfilename->setText(Dir1->path());
 }
 
-void fmrmaps::File1_Click(const QString& name)
+void fmrmaps::fileClicked(const QString& name)
 {
     txtfilename->setText(WithoutLastFourCharacters(name));
 }
 
-void fmrmaps::Command1_Click()
+void fmrmaps::submitMapName()
 {
-    if (!main_)
-        return;
-    main_->txtc->setText(txtfilename->text());
+    emit mapNameSubmitted(txtfilename->text());
 }
 
 bool fmrmaps::ShowQuietly(const QString& directory)
 {
     const QSignalBlocker quiet(Dir1);
-    if (!Dir1->setPath(directory).ok || !File1->setPath(directory).ok)
+    if (!Dir1->setPath(directory) || !File1->setPath(directory))
         return false;
     lastReadable_ = Dir1->path();
     Drive1->showDriveOf(lastReadable_);
@@ -103,18 +98,17 @@ bool fmrmaps::ShowQuietly(const QString& directory)
 
 void fmrmaps::StartAt()
 {
-    QString reason;
-    const QString current = CurrentDirectory(reason);
-    if (current.isEmpty()) {
-        ReportUnreadable(QStringLiteral("The current directory"), reason);
+    const Result<QString> currentDirectory = CurrentDirectory();
+    if (!currentDirectory) {
+        ReportUnreadable(QStringLiteral("The current directory"), currentDirectory.reason());
         if (!Drive1->drives().isEmpty())
             ShowQuietly(Drive1->drives().constFirst().root);
         return;
     }
-    const DirectoryListing listing = ReadDirectory(current);
-    if (!listing.ok)
+    const QString current = currentDirectory.value();
+    if (const Result<DirectoryListing> listing = ReadDirectory(current); !listing)
         ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(QDir::toNativeSeparators(current)),
-                         listing.reason);
+                         listing.reason());
     // Else the nearest ancestor that can be read.
     for (QString level = current;; level = ParentPath(level)) {
         if (ShowQuietly(level) || ParentPath(level) == level)
@@ -140,9 +134,9 @@ void fmrmaps::BackToReadable()
     Drive1->showDriveOf(QString());
 }
 
-void fmrmaps::ReportUnreadable(const QString& what, const QString& reason)
+void fmrmaps::ReportUnreadable(const QString& what, const std::string& reason)
 {
-    context_.messages.inform(this, QStringLiteral("%1 cannot be read: %2.").arg(what, reason));
+    context_.messages.inform(this, QStringLiteral("%1 cannot be read: %2.").arg(what, Text(reason)));
 }
 
 }  // namespace orvane::ui

@@ -4,7 +4,6 @@
 
 #include "app_context.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -12,7 +11,6 @@ class QPushButton;
 
 namespace orvane::ui {
 
-class Fmr1;
 class DriveList;
 class DirectoryList;
 class FileList;
@@ -21,20 +19,18 @@ class fmrmaps : public QWidget {
     Q_OBJECT
 
 public:
-    fmrmaps(AppContext& context, Fmr1* mainWindow, QWidget* parent = nullptr);
+    explicit fmrmaps(AppContext& context, QWidget* parent = nullptr);
 
-    // The controls, named as on the form.
-    DriveList* Drive1 = nullptr;
-    DirectoryList* Dir1 = nullptr;
-    FileList* File1 = nullptr;
-    QLineEdit* txtfilename = nullptr;
-    QPushButton* Command1 = nullptr;
+signals:
+    // Submit: the text of the name box, as it stands.
+    void mapNameSubmitted(const QString& name);
 
 private:
-    void Drive1_Change();
-    void Dir1_Change();
-    void File1_Click(const QString& name);
-    void Command1_Click();
+    void connectHandlers();
+    void driveChanged();
+    void directoryChanged();
+    void fileClicked(const QString& name);
+    void submitMapName();
 
     // Starts the lists at the process's current directory, or the nearest
     // place that can be read.
@@ -43,11 +39,16 @@ private:
     // (or the nearest readable ancestor of it) and Drive1 its drive.
     void BackToReadable();
     bool ShowQuietly(const QString& directory);
-    void ReportUnreadable(const QString& what, const QString& reason);
+    void ReportUnreadable(const QString& what, const std::string& reason);
 
     AppContext& context_;
-    QPointer<Fmr1> main_;  // Submit does nothing once the main window is gone
     QString lastReadable_;
+
+    DriveList* Drive1 = nullptr;
+    DirectoryList* Dir1 = nullptr;
+    FileList* File1 = nullptr;
+    QLineEdit* txtfilename = nullptr;
+    QPushButton* Command1 = nullptr;
 };
 
 }  // namespace orvane::ui

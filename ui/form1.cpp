@@ -3,7 +3,6 @@
 #include "browser_loader.h"
 #include "browser_view.h"
 #include "controls.h"
-#include "program_icon.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -12,22 +11,17 @@ namespace orvane::ui {
 
 Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("OrvaneDED Updates"));
-    setWindowIcon(ProgramIcon());
-    SetBackground(this, FormGrey);
-    resize(TwipsSize(7110, 5160));
+    SetUpForm(this, "Form1", QStringLiteral("OrvaneDED Updates"), 7110, 5160);
 
     // The window's load: the page is asked for once, now.
     const QUrl address(context_.updatesUrl);
-    QString error;
-    if (BrowserModule* browser = LoadBrowserModule(error)) {
-        WebBrowser1 = browser->createView(this);
-        browser->navigate(WebBrowser1, address);
+    if (const Result<BrowserModule*> browser = LoadBrowserModule()) {
+        WebBrowser1 = browser.value()->createView(this);
+        browser.value()->navigate(WebBrowser1, address);
     } else {
         auto* notice = new QLabel(tr("The embedded browser could not be loaded, so the updates page %1 cannot be "
                                      "shown here.\n\n%2")
-                                      .arg(address.toDisplayString(), error),
+                                      .arg(address.toDisplayString(), Text(browser.reason())),
                                   this);
         notice->setWordWrap(true);
         notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);

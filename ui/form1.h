@@ -13,12 +13,12 @@ class Form1 : public QWidget {
 public:
     explicit Form1(AppContext& context, QWidget* parent = nullptr);
 
+private:
+    AppContext& context_;
+
     // The browser area: a browser from the browser module, or, when that
     // cannot be loaded, a label that says so.
     QWidget* WebBrowser1 = nullptr;
-
-private:
-    AppContext& context_;
 };
 
 }  // namespace orvane::ui

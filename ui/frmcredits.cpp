@@ -1,7 +1,6 @@
 #include "frmcredits.h"
 
 #include "controls.h"
-#include "program_icon.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -22,13 +21,11 @@ QFont CreditsFont(qreal points)
 
 }  // namespace
 
-frmcredits::frmcredits(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), background_(QStringLiteral(":/pictures/credits.jpg"))
+frmcredits::frmcredits(QWidget* parent)
+    : QWidget(parent, Qt::Window), background_(QStringLiteral(":/pictures/credits.jpg"))
 {
-    setObjectName(QStringLiteral("frmcredits"));
-    setWindowTitle(QStringLiteral("Credits"));
-    setWindowIcon(ProgramIcon());
-    resize(TwipsSize(8445, 7605));
+    // The picture is the background; the grey shows only beyond it.
+    SetUpForm(this, "frmcredits", QStringLiteral("Credits"), 8445, 7605);
 
     const QFont font = CreditsFont(18);
     lblcredits = AddLabel(this, "lblcredits", QStringLiteral("Credits"), QRect(3120, 240, 1575, 615), CreditsFont(24),

@@ -1,8 +1,6 @@
 // The Credits window: labels on a picture, and nothing that reacts.
 #pragma once
 
-#include "app_context.h"
-
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,7 +12,13 @@ class frmcredits : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmcredits(AppContext& context, QWidget* parent = nullptr);
+    explicit frmcredits(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap background_;
 
     QLabel* lblcredits = nullptr;
     QLabel* lbl1 = nullptr;
@@ -23,13 +27,6 @@ public:
     QLabel* lbl3 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    AppContext& context_;
-    QPixmap background_;
 };
 
 }  // namespace orvane::ui

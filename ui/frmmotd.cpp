@@ -13,10 +13,7 @@
 namespace orvane::ui {
 frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
-    setObjectName(QStringLiteral("frmmotd"));
-    setWindowTitle(QStringLiteral("Message of the Day"));
-    SetBackground(this, FormGrey);
-    resize(TwipsSize(7455, 3885));
+    SetUpForm(this, "frmmotd", QStringLiteral("Message of the Day"), 7455, 3885);
 
     Label1 = AddLabel(this, "Label1", QStringLiteral("Type Message of the Day here"), {360, 240, 6615, 735},
                       Trebuchet(24), White);
@@ -29,29 +26,32 @@ frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     setTabOrder(txt1, Command1);
     setTabOrder(Command1, Command2);
     txt1->setFocus();
+    connectHandlers();
+}
 
+void frmmotd::connectHandlers()
+{
     connect(Command2, &QPushButton::clicked, this, &frmmotd::openMotd);
     connect(Command1, &QPushButton::clicked, this, &frmmotd::saveMotd);
 }
 
 void frmmotd::openMotd()
 {
-    const motd::OpenOutcome outcome = motd::OpenMotd(context_.motdPath, context_.system);
-    if (!outcome.text) {
+    const Result<std::string> opened = motd::OpenMotd(context_.motdPath, context_.system);
+    if (!opened) {
         // The box keeps what it held.
-        context_.messages.inform(this, QString::fromStdString(outcome.error.value_or(std::string())));
+        context_.messages.inform(this, Text(opened.reason()));
         return;
     }
-    SetCrLfText(txt1, *outcome.text);
+    SetCrLfText(txt1, opened.value());
     context_.messages.inform(this, Text(motd::OpenedMessage), Text(motd::OpenedTitle));
 }
 
 void frmmotd::saveMotd()
 {
-    const motd::SaveOutcome outcome = motd::SaveMotd(context_.motdPath, CrLfText(txt1), context_.system);
-    if (!outcome.saved) {
+    if (const Status saved = motd::SaveMotd(context_.motdPath, CrLfText(txt1), context_.system); !saved) {
         // The window stays open, so the operator can try again.
-        context_.messages.inform(this, QString::fromStdString(outcome.error.value_or(std::string())));
+        context_.messages.inform(this, Text(saved.reason()));
         return;
     }
     context_.messages.inform(this, Text(motd::SavedMessage), Text(motd::SavedTitle));

@@ -17,16 +17,17 @@ class frmmotd : public QWidget {
 public:
     explicit frmmotd(AppContext& context, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* txt1 = nullptr;  // the message, CR LF shown as line breaks
-    QPushButton* Command2 = nullptr; // Open
-    QPushButton* Command1 = nullptr; // Save
-
 private:
+    void connectHandlers();
     void openMotd();
     void saveMotd();
 
     AppContext& context_;
+
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txt1 = nullptr;  // the message, CR LF shown as line breaks
+    QPushButton* Command2 = nullptr; // Open
+    QPushButton* Command1 = nullptr; // Save
 };
 
 }  // namespace orvane::ui

@@ -5,15 +5,14 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <utility>
-
 namespace orvane::ui {
 
-template <typename Window, typename... Args>
-Window* ShowSingle(QPointer<Window>& slot, Args&&... args)
+// Shows the window in slot, made by create() when none is open.
+template <typename Window, typename Create>
+Window* ShowSingle(QPointer<Window>& slot, Create create)
 {
     if (!slot) {
-        slot = new Window(std::forward<Args>(args)...);
+        slot = create();
         slot->setAttribute(Qt::WA_DeleteOnClose);
         slot->show();
     }

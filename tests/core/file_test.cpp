@@ -26,47 +26,45 @@ std::size_t EntriesIn(const std::filesystem::path& dir)
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
-TEST(ReplaceFile, CreatesAndReplacesWholeLeavingNoTemporaryFileBehind)
+TEST(ReplaceWholeFile, CreatesAndReplacesWholeLeavingNoTemporaryFileBehind)
 {
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
     const System& system = NativeSystem();
-    ASSERT_TRUE(system.ReplaceFile(path, std::string(10000, 'a')).ok);
-    ASSERT_TRUE(system.ReplaceFile(path, "b\r\n").ok);
+    ASSERT_TRUE(system.ReplaceWholeFile(path, std::string(10000, 'a')).ok());
+    ASSERT_TRUE(system.ReplaceWholeFile(path, "b\r\n").ok());
     EXPECT_EQ(ReadBytes(path), "b\r\n");
-    ASSERT_TRUE(system.ReplaceFile(path, "").ok);
+    ASSERT_TRUE(system.ReplaceWholeFile(path, "").ok());
     EXPECT_EQ(ReadBytes(path), "");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
-TEST(ReplaceFile, ADirectoryThatIsAFileFailsWithTheSystemsReason)
+TEST(ReplaceWholeFile, ADirectoryThatIsAFileFailsWithTheSystemsReason)
 {
     TempDir dir;
     WriteBytes(dir.file("file"), "x");
-    const Status status = NativeSystem().ReplaceFile(dir.file("file") + PathSeparator + "Init.TXT", "new");
-    EXPECT_FALSE(status.ok);
-    EXPECT_FALSE(status.reason.empty());
+    const Status status = NativeSystem().ReplaceWholeFile(dir.file("file") + PathSeparator + "Init.TXT", "new");
+    EXPECT_FALSE(status.ok());
+    EXPECT_FALSE(status.reason().empty());
     EXPECT_EQ(ReadBytes(dir.file("file")), "x");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
-TEST(ReadFile, ReadsEveryByteAndReportsWhatItCannotRead)
+TEST(ReadWholeFile, ReadsEveryByteAndReportsWhatItCannotRead)
 {
     TempDir dir;
     std::string all;
     for (int b = 0; b < 256; ++b)
         all.push_back(static_cast<char>(b));
     WriteBytes(dir.file("motd"), all + all);
-    std::string bytes = "unchanged on failure";
-    ASSERT_TRUE(NativeSystem().ReadFile(dir.file("motd"), bytes).ok);
-    EXPECT_EQ(bytes, all + all);
+    const Result<std::string> bytes = NativeSystem().ReadWholeFile(dir.file("motd"));
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(bytes.value(), all + all);
 
-    bytes = "kept";
     for (const std::string& path : {dir.file("missing"), dir.str()}) {
-        const Status status = NativeSystem().ReadFile(path, bytes);
-        EXPECT_FALSE(status.ok) << path;
-        EXPECT_FALSE(status.reason.empty()) << path;
-        EXPECT_EQ(bytes, "kept");
+        const Result<std::string> status = NativeSystem().ReadWholeFile(path);
+        EXPECT_FALSE(status.ok()) << path;
+        EXPECT_FALSE(status.reason().empty()) << path;
     }
 }
 
@@ -84,7 +82,7 @@ int InChild(Check check)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-TEST(ReplaceFile, AWriteThatFailsHalfwayKeepsTheOldFile)
+TEST(ReplaceWholeFile, AWriteThatFailsHalfwayKeepsTheOldFile)
 {
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
@@ -95,15 +93,15 @@ TEST(ReplaceFile, AWriteThatFailsHalfwayKeepsTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const Status status = NativeSystem().ReplaceFile(path, std::string(100000, 'n'));
-        return status.ok ? 1 : status.reason.empty() ? 2 : 0;
+        const Status status = NativeSystem().ReplaceWholeFile(path, std::string(100000, 'n'));
+        return status.ok() ? 1 : status.reason().empty() ? 2 : 0;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(path), "the old script");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
-TEST(ReplaceFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
+TEST(ReplaceWholeFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
 {
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
@@ -113,21 +111,21 @@ TEST(ReplaceFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
     const int code = InChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             return 3;
-        const Status status = NativeSystem().ReplaceFile(path, "new");
-        return status.ok ? 1 : status.reason == "Permission denied" ? 0 : 2;
+        const Status status = NativeSystem().ReplaceWholeFile(path, "new");
+        return status.ok() ? 1 : status.reason() == "Permission denied" ? 0 : 2;
     });
     ::chmod(dir.str().c_str(), 0755);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(path), "old");
 }
 
-TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces)
+TEST(ReplaceWholeFile, KeepsTheModeOfTheFileItReplaces)
 {
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
     WriteBytes(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(NativeSystem().ReplaceFile(path, "new").ok);
+    ASSERT_TRUE(NativeSystem().ReplaceWholeFile(path, "new").ok());
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);

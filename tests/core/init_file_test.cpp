@@ -28,7 +28,7 @@ protected:
 
 TEST_F(SaveInitFileTest, PathIsTheExecutableDirectoryAndTheName)
 {
-    EXPECT_EQ(InitFilePath(system), initFile());
+    EXPECT_EQ(InitFilePath(system).value(), initFile());
 }
 
 TEST_F(SaveInitFileTest, WritesTheScriptAndHandsTheFileToTheShellWithItsOwner)

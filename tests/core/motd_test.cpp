@@ -20,9 +20,9 @@ protected:
 
 TEST_F(MotdFileTest, SaveWritesTheTextAndOneLineEnd)
 {
-    ASSERT_TRUE(SaveMotd(path, "Welcome to the \"Den\"\r\nNo camping", system).saved);
+    ASSERT_TRUE(SaveMotd(path, "Welcome to the \"Den\"\r\nNo camping", system));
     EXPECT_EQ(ReadBytes(path), "Welcome to the \"Den\"\r\nNo camping\r\n");
-    ASSERT_TRUE(SaveMotd(path, "", system).saved);
+    ASSERT_TRUE(SaveMotd(path, "", system));
     EXPECT_EQ(ReadBytes(path), "\r\n");
 }
 
@@ -30,44 +30,41 @@ TEST_F(MotdFileTest, EachSaveAndOpenCycleAddsOneLineEnd)
 {
     std::string text = "hi";
     for (const char* expected : {"hi\r\n", "hi\r\n\r\n", "hi\r\n\r\n\r\n"}) {
-        ASSERT_TRUE(SaveMotd(path, text, system).saved);
-        const OpenOutcome opened = OpenMotd(path, system);
-        ASSERT_TRUE(opened.text);
-        EXPECT_EQ(*opened.text, expected);
-        text = *opened.text;
+        ASSERT_TRUE(SaveMotd(path, text, system));
+        const Result<std::string> opened = OpenMotd(path, system);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened.value(), expected);
+        text = opened.value();
     }
 }
 
 TEST_F(MotdFileTest, OpenReadsEveryByteAsOneCharacter)
 {
     WriteBytes(path, "");
-    EXPECT_EQ(OpenMotd(path, system).text, "");
+    EXPECT_EQ(OpenMotd(path, system).value(), "");
     WriteBytes(path, "Caf\xE9 \x80\r\n");
-    EXPECT_EQ(OpenMotd(path, system).text, "Caf\xC3\xA9 \xE2\x82\xAC\r\n");
+    EXPECT_EQ(OpenMotd(path, system).value(), "Caf\xC3\xA9 \xE2\x82\xAC\r\n");
 }
 
 TEST_F(MotdFileTest, FailuresNameTheFileAndTheReason)
 {
-    const OpenOutcome missing = OpenMotd(dir.file("none"), system);
-    EXPECT_FALSE(missing.text);
-    ASSERT_TRUE(missing.error);
-    EXPECT_EQ(missing.error->rfind("Could not open '" + dir.file("none") + "': ", 0), 0u) << *missing.error;
+    const Result<std::string> missing = OpenMotd(dir.file("none"), system);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.reason().rfind("Could not open '" + dir.file("none") + "': ", 0), 0u) << missing.reason();
 
     WriteBytes(dir.file("file"), "x");
     const std::string blocked = dir.file("file") + platform::PathSeparator + "motd";
-    const SaveOutcome unwritable = SaveMotd(blocked, "text", system);
-    EXPECT_FALSE(unwritable.saved);
-    ASSERT_TRUE(unwritable.error);
-    EXPECT_NE(unwritable.error->find("'" + blocked + "'"), std::string::npos);
+    const Status unwritable = SaveMotd(blocked, "text", system);
+    ASSERT_FALSE(unwritable);
+    EXPECT_NE(unwritable.reason().find("'" + blocked + "'"), std::string::npos);
 }
 
 TEST_F(MotdFileTest, AnUnencodableCharacterKeepsTheOldFile)
 {
     WriteBytes(path, "old\r\n");
-    const SaveOutcome outcome = SaveMotd(path, "line one\r\n\xF0\x9F\x8E\xAE", system);
-    EXPECT_FALSE(outcome.saved);
-    ASSERT_TRUE(outcome.error);
-    EXPECT_NE(outcome.error->find("line 2 holds the character U+1F3AE"), std::string::npos) << *outcome.error;
+    const Status outcome = SaveMotd(path, "line one\r\n\xF0\x9F\x8E\xAE", system);
+    ASSERT_FALSE(outcome);
+    EXPECT_NE(outcome.reason().find("line 2 holds the character U+1F3AE"), std::string::npos) << outcome.reason();
     EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 

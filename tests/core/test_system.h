@@ -20,7 +20,7 @@ class TestSystem : public platform::System {
 public:
     explicit TestSystem(std::string executableDirectory) : directory_(std::move(executableDirectory)) {}
 
-    std::string ExecutableDirectory() const override { return directory_; }
+    Result<std::string> ExecutableDirectory() const override { return directory_; }
 
     int OpenWithAssociatedApplication(const std::string& path, platform::WindowHandle owner) const override
     {

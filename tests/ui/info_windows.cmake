@@ -1,5 +1,4 @@
 # The About, Credits and Updates windows.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Network)
 
 orvane_ui_test(NAME info_windows_test
     SOURCES window_test_support.h info_windows/info_fixture.h info_windows/info_windows_test.cpp)

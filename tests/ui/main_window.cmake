@@ -5,7 +5,6 @@ orvane_ui_test(NAME motd_window_test SOURCES main_window/desk.h main_window/motd
 
 # On the private X session with openbox: the start-up minimise, the window
 # manager hints, screenshots.
-find_package(X11 REQUIRED)
 orvane_ui_test(NAME main_window_x11_test X11 SOURCES main_window/desk.h main_window/x11_test.cpp LIBS X11::X11)
 
 # The program started without a display, and with a platform named on its

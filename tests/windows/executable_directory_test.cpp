@@ -19,10 +19,10 @@ TEST(ExecutableDirectory, IsTheDirectoryTheSystemReportsForThisExecutable)
     const std::string exe(module, length);
     const std::string expected = exe.substr(0, exe.find_last_of('\\'));
 
-    const std::string directory = orvane::platform::NativeSystem().ExecutableDirectory();
+    const std::string directory = orvane::platform::NativeSystem().ExecutableDirectory().value();
     EXPECT_EQ(directory, expected);
     EXPECT_NE(directory.back(), '\\');
-    EXPECT_EQ(orvane::script::InitFilePath(orvane::platform::NativeSystem()), expected + "\\Init.TXT");
+    EXPECT_EQ(orvane::script::InitFilePath(orvane::platform::NativeSystem()).value(), expected + "\\Init.TXT");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#undef ReplaceFile  // <windows.h> maps it to ReplaceFileA, hiding System's member
 
 #include <filesystem>
 #include <set>
@@ -29,27 +28,28 @@ std::set<std::string> Names(const TempDir& dir)
 }
 
 // What the system says to a user: no line break or period of its own at the end.
-void ExpectReason(const Status& status)
+template <typename T>
+void ExpectReason(const Result<T>& status)
 {
-    EXPECT_FALSE(status.ok);
-    ASSERT_FALSE(status.reason.empty());
-    EXPECT_EQ(status.reason.find_first_of("\r\n"), std::string::npos) << status.reason;
-    EXPECT_NE(status.reason.back(), '.') << status.reason;
+    EXPECT_FALSE(status.ok());
+    ASSERT_FALSE(status.reason().empty());
+    EXPECT_EQ(status.reason().find_first_of("\r\n"), std::string::npos) << status.reason();
+    EXPECT_NE(status.reason().back(), '.') << status.reason();
 }
 
-TEST(ReplaceFile, ReplacesALongerFileWhole)
+TEST(ReplaceWholeFile, ReplacesALongerFileWhole)
 {
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
     WriteBytes(path, "a much longer old script\r\nwith a second line\r\n");
 
-    const Status status = NativeSystem().ReplaceFile(path, "new\r\n");
-    ASSERT_TRUE(status.ok) << status.reason;
+    const Status status = NativeSystem().ReplaceWholeFile(path, "new\r\n");
+    ASSERT_TRUE(status.ok()) << status.reason();
     EXPECT_EQ(ReadBytes(path), "new\r\n");
     EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
 }
 
-TEST(ReplaceFile, CreatesAMissingFileAndKeepsEveryByte)
+TEST(ReplaceWholeFile, CreatesAMissingFileAndKeepsEveryByte)
 {
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
@@ -57,31 +57,31 @@ TEST(ReplaceFile, CreatesAMissingFileAndKeepsEveryByte)
     for (int b = 0; b < 256; ++b)
         bytes.push_back(static_cast<char>(b));
 
-    ASSERT_TRUE(NativeSystem().ReplaceFile(path, bytes).ok);
-    std::string read;
-    ASSERT_TRUE(NativeSystem().ReadFile(path, read).ok);
-    EXPECT_EQ(read, bytes);
+    ASSERT_TRUE(NativeSystem().ReplaceWholeFile(path, bytes).ok());
+    const Result<std::string> read = NativeSystem().ReadWholeFile(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), bytes);
 }
 
 // UTF-8 names reach the file system as the characters they spell.
-TEST(ReplaceFile, NamesOutsideAsciiAreTheCharactersTheySpell)
+TEST(ReplaceWholeFile, NamesOutsideAsciiAreTheCharactersTheySpell)
 {
     TempDir dir;
     const std::string path = dir.str() + "\\R\xC3\xA9sum\xC3\xA9 \xE4\xB8\xAD.txt";  // "Résumé 中.txt"
 
-    ASSERT_TRUE(NativeSystem().ReplaceFile(path, "text").ok);
+    ASSERT_TRUE(NativeSystem().ReplaceWholeFile(path, "text").ok());
     EXPECT_TRUE(std::filesystem::exists(dir.path() / (L"R\u00E9sum\u00E9 \u4E2D.txt")));
-    std::string read;
-    ASSERT_TRUE(NativeSystem().ReadFile(path, read).ok);
-    EXPECT_EQ(read, "text");
+    const Result<std::string> read = NativeSystem().ReadWholeFile(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), "text");
 }
 
-TEST(ReplaceFile, FailsWithAReasonWhereTheDirectoryIsAFile)
+TEST(ReplaceWholeFile, FailsWithAReasonWhereTheDirectoryIsAFile)
 {
     TempDir dir;
     WriteBytes(dir.file("plain"), "x");
 
-    const Status status = NativeSystem().ReplaceFile(dir.file("plain") + "\\Init.TXT", "script");
+    const Status status = NativeSystem().ReplaceWholeFile(dir.file("plain") + "\\Init.TXT", "script");
     ExpectReason(status);
     EXPECT_EQ(Names(dir), std::set<std::string>{"plain"});
     EXPECT_EQ(ReadBytes(dir.file("plain")), "x");
@@ -89,7 +89,7 @@ TEST(ReplaceFile, FailsWithAReasonWhereTheDirectoryIsAFile)
 
 // The new bytes are written, but cannot take the place of a file that a
 // program holds open without letting it be deleted.
-TEST(ReplaceFile, AFailedReplacementLeavesTheOldFileAsItWas)
+TEST(ReplaceWholeFile, AFailedReplacementLeavesTheOldFileAsItWas)
 {
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
@@ -98,22 +98,20 @@ TEST(ReplaceFile, AFailedReplacementLeavesTheOldFileAsItWas)
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-    ExpectReason(NativeSystem().ReplaceFile(path, "new script\r\n"));
+    ExpectReason(NativeSystem().ReplaceWholeFile(path, "new script\r\n"));
 
     ::CloseHandle(held);
     EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
 }
 
-TEST(ReadFile, FailsWithAReason)
+TEST(ReadWholeFile, FailsWithAReason)
 {
     TempDir dir;
     const std::string cases[] = {dir.file("missing.txt"), dir.str()};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        std::string bytes = "untouched";
-        ExpectReason(NativeSystem().ReadFile(path, bytes));
-        EXPECT_EQ(bytes, "untouched");
+        ExpectReason(NativeSystem().ReadWholeFile(path));
     }
 }
 

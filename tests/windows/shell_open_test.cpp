@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#undef ReplaceFile  // <windows.h> maps it to ReplaceFileA, hiding System's member
 #include <shlwapi.h>
 
 #include <cctype>
@@ -110,7 +109,7 @@ TEST_F(ShellOpen, SaveOpensTheWrittenFileWithItsApplication)
     EXPECT_TRUE(outcome.written);
     ASSERT_TRUE(outcome.opened) << outcome.message.value_or("");
     EXPECT_EQ(outcome.message, std::nullopt);
-    EXPECT_EQ(outcome.path, system.ExecutableDirectory() + "\\Init.TXT");
+    EXPECT_EQ(outcome.path, system.ExecutableDirectory().value() + "\\Init.TXT");
     EXPECT_EQ(ReadUtf8Named(outcome.path), "Sv_name \"Caf\xE9\"");
     EXPECT_EQ(Recorded(), outcome.path + "\n");
 }
@@ -119,10 +118,7 @@ TEST_F(ShellOpen, SaveOpensTheWrittenFileWithItsApplication)
 class NothingWritten : public TestSystem {
 public:
     using TestSystem::TestSystem;
-    platform::Status ReplaceFile(const std::string&, std::string_view) const override
-    {
-        return platform::Status::Success();
-    }
+    Status ReplaceWholeFile(const std::string&, std::string_view) const override { return {}; }
 };
 
 TEST_F(ShellOpen, SaveReportsAFileTheShellCannotFind)

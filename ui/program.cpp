@@ -1,0 +1,62 @@
+#include "program.h"
+
+#include "app_context.h"
+#include "fmr1.h"
+#include "messages.h"
+#include "program_icon.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Qt would abort with its own message when no display can be found; say
+// instead what the tool needs and how to give it one.
+bool DisplayMissing(int argc, char* argv[])
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return false;
+#else
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return false;
+    return true;
+#endif
+}
+
+}  // namespace
+
+namespace orvane::ui {
+
+int RunProgram(int argc, char* argv[])
+{
+    if (DisplayMissing(argc, argv)) {
+        const char* program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "OrvaneDED";
+        std::fprintf(stderr,
+                     "OrvaneDED is a desktop program and needs a display, but neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set.\n"
+                     "Start it from a desktop session, or on a virtual X server:\n"
+                     "    xvfb-run -a %s\n",
+                     program);
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    app.setWindowIcon(ProgramIcon());
+    Messages messages;
+    AppContext context = DefaultContext(messages);
+    auto* window = new Fmr1(context);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return app.exec();
+}
+
+}  // namespace orvane::ui
