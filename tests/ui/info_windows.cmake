@@ -10,6 +10,7 @@ orvane_ui_test(NAME info_windows_x11_test X11
     LIBS Qt6::Network)
 target_compile_definitions(info_windows_x11_test PRIVATE
     ORVANE_BROWSER_MODULE="$<TARGET_FILE:orvane_browser>")
+target_link_libraries(info_windows_x11_test PRIVATE orvane_build_settings)
 add_dependencies(info_windows_x11_test orvane_browser)
 set_tests_properties(ui.info_windows_x11_test PROPERTIES TIMEOUT 180)
 

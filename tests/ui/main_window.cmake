@@ -1,11 +1,11 @@
 # The main window and the message of the day window.
-orvane_ui_test(NAME main_window_test SOURCES main_window/desk.h main_window/main_window_test.cpp)
-orvane_ui_test(NAME main_window_layout_test SOURCES main_window/desk.h main_window/layout_test.cpp)
-orvane_ui_test(NAME motd_window_test SOURCES main_window/desk.h main_window/motd_window_test.cpp)
+orvane_ui_test(NAME main_window_test SOURCES window_test_support.h main_window/main_window_test.cpp)
+orvane_ui_test(NAME main_window_layout_test SOURCES window_test_support.h main_window/layout_test.cpp)
+orvane_ui_test(NAME motd_window_test SOURCES window_test_support.h main_window/motd_window_test.cpp)
 
 # On the private X session with openbox: the start-up minimise, the window
 # manager hints, screenshots.
-orvane_ui_test(NAME main_window_x11_test X11 SOURCES main_window/desk.h main_window/x11_test.cpp LIBS X11::X11)
+orvane_ui_test(NAME main_window_x11_test X11 SOURCES window_test_support.h main_window/x11_test.cpp LIBS X11::X11)
 
 # The program started without a display, and with a platform named on its
 # command line.

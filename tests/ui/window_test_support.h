@@ -4,9 +4,15 @@
 #pragma once
 
 #include "app_context.h"
+#include "crlf_box.h"
+#include "desktop.h"
+#include "fmr1.h"
+#include "frmmotd.h"
 #include "recording_messages.h"
 #include "test_system.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -14,19 +20,26 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <optional>
+#include <string>
 
 namespace orvane::testing {
 
 // A context whose messages are recorded and whose message of the day lives in
-// the test's directory; the start-up minimise stays off, as other windows
-// share the desktop.
+// the test's directory.
 inline ui::AppContext TestContext(RecordingMessages& messages, const TestSystem& system, const QTemporaryDir& dir,
                                   const QString& updatesUrl = QStringLiteral("about:blank"))
 {
@@ -35,8 +48,26 @@ inline ui::AppContext TestContext(RecordingMessages& messages, const TestSystem&
                           dir.filePath(QStringLiteral("motd")).toStdString(),
                           QStringLiteral("help@orvaneded.test"),
                           QStringLiteral("https://orvaneded.test"),
-                          updatesUrl,
-                          false};
+                          updatesUrl};
+}
+
+// A control of a window, found by its name on the form as accessibility
+// tools find it; null when the window has none of that name and kind.
+template <typename Widget = QWidget>
+Widget* Control(const QObject* window, const char* name)
+{
+    return window ? window->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The open (visible) window of one kind; the auxiliary windows exist once
+// at most.
+template <typename Window>
+Window* OpenWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 // The whole file, or nothing when it cannot be read.
@@ -98,5 +129,139 @@ inline void SaveArtifact(const QImage& image, const QString& name)
     QVERIFY(QDir().mkpath(directory));
     QVERIFY2(image.save(QDir(directory).filePath(name)), qPrintable(name));
 }
+
+inline bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Where an operator clicks a button: an option button on its round mark (its
+// caption may be narrower than the control), any other in its middle.
+inline QPoint ClickPoint(QAbstractButton* button)
+{
+    if (auto* option = qobject_cast<QRadioButton*>(button)) {
+        QStyleOptionButton style;
+        style.initFrom(option);
+        return option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option).center();
+    }
+    return button->rect().center();
+}
+
+// Types as the keyboard does; a character beyond ASCII arrives as the text of
+// a key event, as from an input method.
+inline void TypeInto(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+inline bool Click(QAbstractButton* button)
+{
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, ClickPoint(button));
+    return true;
+}
+
+// The main window on a context of its own, whose Init.TXT goes to a
+// temporary "executable directory" and whose message of the day lives beside
+// it, with the message boxes recorded; and the ways an operator drives it
+// (clicks, typing, menus). With realDesktop the start-up minimise reaches
+// the desktop; else it is only counted.
+class Desk {
+public:
+    explicit Desk(bool realDesktop = false)
+    {
+        if (realDesktop)
+            system.desktop = &platform::NativeDesktopSystem();
+        window = new ui::Fmr1(context);
+        window->setAttribute(Qt::WA_DeleteOnClose);  // as the program has it
+    }
+    Desk(const Desk&) = delete;
+    Desk& operator=(const Desk&) = delete;
+    ~Desk() { CloseAllWindows(); }
+
+    // Shows the main window and waits until it can be drawn and clicked.
+    bool show()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window);
+    }
+
+    template <typename Widget = QWidget>
+    Widget* control(const QString& name) const
+    {
+        return window ? window->findChild<Widget*>(name) : nullptr;
+    }
+
+    bool click(const QString& name) const { return Click(control<QAbstractButton>(name)); }
+
+    bool type(const QString& name, const QString& text) const
+    {
+        QWidget* box = control(name);
+        if (!box)
+            return false;
+        TypeInto(box, text);
+        return true;
+    }
+
+    // Opens the menu that holds the item and clicks the item, as with the
+    // mouse; an item of the bar itself is clicked in the bar.
+    bool chooseMenuItem(const QString& name) const
+    {
+        auto* item = window ? window->findChild<QAction*>(name) : nullptr;
+        if (!item)
+            return false;
+        // The click that reaches the menu bar makes its window the active one.
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        QMenuBar* bar = window->menuBar();
+        if (bar->actions().contains(item)) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(item).center());
+            return true;
+        }
+        for (QMenu* menu : window->findChildren<QMenu*>()) {
+            if (!menu->actions().contains(item))
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                              bar->actionGeometry(menu->menuAction()).center());
+            if (!QTest::qWaitForWindowExposed(menu))
+                return false;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+            return true;
+        }
+        return false;
+    }
+
+    std::string script() const { return ui::CrLfText(control<QPlainTextEdit>(QStringLiteral("txt1"))); }
+
+    QString initPath() const { return exeDir + QStringLiteral("/Init.TXT"); }
+    std::optional<QByteArray> initFile() const { return FileBytes(initPath()); }
+
+    QString motdPath() const { return dir.filePath(QStringLiteral("motd")); }
+    ui::frmmotd* motd() const { return OpenWindow<ui::frmmotd>(); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QString exeDir = MakeDirectory(dir, QStringLiteral("exe"));
+    RecordingMessages messages;
+    TestSystem system{exeDir.toStdString()};
+    ui::AppContext context = TestContext(messages, system, dir);
+    QPointer<ui::Fmr1> window;
+
+private:
+    static QString MakeDirectory(const QTemporaryDir& parent, const QString& name)
+    {
+        QDir(parent.path()).mkpath(name);
+        return parent.filePath(name);
+    }
+};
 
 }  // namespace orvane::testing

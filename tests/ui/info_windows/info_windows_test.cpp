@@ -94,7 +94,7 @@ void InfoWindowsTest::windowsAsLaidOut()
     if (window == QLatin1String("fmr2"))
         form = std::make_unique<ui::fmr2>(fixture.context);
     else if (window == QLatin1String("frmcredits"))
-        form = std::make_unique<ui::frmcredits>(fixture.context);
+        form = std::make_unique<ui::frmcredits>();
     else
         form = std::make_unique<ui::Form1>(fixture.context);
 
@@ -117,15 +117,15 @@ void InfoWindowsTest::aboutText()
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     QCOMPARE(about.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
 
-    QCOMPARE(about.Label1->text(),
+    QCOMPARE(Control<QLabel>(&about, "Label1")->text(),
              QStringLiteral("This program was created by Pellwin.Vist https://orvaneded.test for more updates"));
-    QVERIFY(about.Label1->wordWrap());
-    QCOMPARE(about.Label1->font().pointSizeF(), 18.0);
-    QCOMPARE(about.Label1->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(about.Label1->palette().color(QPalette::WindowText), about.palette().color(QPalette::HighlightedText));
+    QVERIFY(Control<QLabel>(&about, "Label1")->wordWrap());
+    QCOMPARE(Control<QLabel>(&about, "Label1")->font().pointSizeF(), 18.0);
+    QCOMPARE(Control<QLabel>(&about, "Label1")->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(Control<QLabel>(&about, "Label1")->palette().color(QPalette::WindowText), about.palette().color(QPalette::HighlightedText));
     // The text fits its label once wrapped.
-    QVERIFY(about.Label1->heightForWidth(about.Label1->width()) <= about.Label1->height());
-    QVERIFY(about.Label2->text().isEmpty());
+    QVERIFY(Control<QLabel>(&about, "Label1")->heightForWidth(Control<QLabel>(&about, "Label1")->width()) <= Control<QLabel>(&about, "Label1")->height());
+    QVERIFY(Control<QLabel>(&about, "Label2")->text().isEmpty());
 }
 
 // The picture is shown as it is, from the control's top left, and the hot
@@ -140,7 +140,7 @@ void InfoWindowsTest::aboutPictureUnscaledUnderInvisibleHotSpot()
     QCOMPARE(picture.size(), QSize(388, 128));
     SaveArtifact(shot, QStringLiteral("about-offscreen.png"));
 
-    const QPoint origin = about.Image1->pos();
+    const QPoint origin = Control<QLabel>(&about, "Image1")->pos();
     // Corners, the emblem, the name and the spark under the hot spot.
     for (const QPoint p : {QPoint(0, 0), QPoint(387, 127), QPoint(64, 64), QPoint(150, 50), QPoint(352, 30),
                            QPoint(300, 10)}) {
@@ -193,7 +193,7 @@ void InfoWindowsTest::hotSpot()
 void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
 {
     InfoFixture fixture;
-    ui::frmcredits credits(fixture.context);
+    ui::frmcredits credits;
     QCOMPARE(credits.windowTitle(), QStringLiteral("Credits"));
     credits.show();
     const QImage picture = QImage(QStringLiteral(":/pictures/credits.jpg")).convertToFormat(QImage::Format_RGB32);
@@ -212,17 +212,17 @@ void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
     for (const QLabel* label : labels) {
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
         QCOMPARE(label->font().family(), QStringLiteral("Trebuchet MS"));
-        QCOMPARE(label->font().pointSizeF(), label == credits.lblcredits ? 24.0 : 18.0);
+        QCOMPARE(label->font().pointSizeF(), label == Control<QLabel>(&credits, "lblcredits") ? 24.0 : 18.0);
         QVERIFY(!label->autoFillBackground());
     }
-    QCOMPARE(credits.lbl1->text(), QStringLiteral("Programmer-Pellwin"));
+    QCOMPARE(Control<QLabel>(&credits, "lbl1")->text(), QStringLiteral("Programmer-Pellwin"));
 }
 
 // Clicks, double clicks and keys anywhere change nothing and show nothing.
 void InfoWindowsTest::creditsIsStatic()
 {
     InfoFixture fixture;
-    ui::frmcredits credits(fixture.context);
+    ui::frmcredits credits;
     credits.show();
     QVERIFY(QTest::qWaitForWindowExposed(&credits));
     const QImage before = Grab(&credits);
@@ -257,24 +257,24 @@ void InfoWindowsTest::singleInstance()
     ui::Fmr1 main(fixture.context);
     main.show();
     auto chooseAll = [&] {
-        main.mnuabout2->trigger();
-        main.mnucredits->trigger();
-        main.mnuupdate->trigger();
+        Control<QAction>(&main, "mnuabout2")->trigger();
+        Control<QAction>(&main, "mnucredits")->trigger();
+        Control<QAction>(&main, "mnuupdate")->trigger();
     };
 
     chooseAll();
-    const QPointer<ui::fmr2> about = main.aboutWindow;
-    const QPointer<ui::frmcredits> credits = main.creditsWindow;
-    const QPointer<ui::Form1> updates = main.updatesWindow;
+    const QPointer<ui::fmr2> about = OpenWindow<ui::fmr2>();
+    const QPointer<ui::frmcredits> credits = OpenWindow<ui::frmcredits>();
+    const QPointer<ui::Form1> updates = OpenWindow<ui::Form1>();
     QVERIFY(about && credits && updates);
     about->move(40, 50);
-    credits->Label1->setText(QStringLiteral("changed"));
+    Control<QLabel>(credits, "Label1")->setText(QStringLiteral("changed"));
     chooseAll();
-    QCOMPARE(main.aboutWindow, about);
-    QCOMPARE(main.creditsWindow, credits);
-    QCOMPARE(main.updatesWindow, updates);
+    QCOMPARE(OpenWindow<ui::fmr2>(), about.data());
+    QCOMPARE(OpenWindow<ui::frmcredits>(), credits.data());
+    QCOMPARE(OpenWindow<ui::Form1>(), updates.data());
     QCOMPARE(about->pos(), QPoint(40, 50));
-    QCOMPARE(credits->Label1->text(), QStringLiteral("changed"));
+    QCOMPARE(Control<QLabel>(credits, "Label1")->text(), QStringLiteral("changed"));
     QCOMPARE(OpenCount<ui::fmr2>(), 1);
     QCOMPARE(OpenCount<ui::frmcredits>(), 1);
     QCOMPARE(OpenCount<ui::Form1>(), 1);
@@ -285,8 +285,8 @@ void InfoWindowsTest::singleInstance()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!about && !credits && !updates);
     chooseAll();
-    QVERIFY(main.aboutWindow && main.creditsWindow && main.updatesWindow);
-    QCOMPARE(main.creditsWindow->Label1->text(), QStringLiteral("Marl"));
+    QVERIFY(OpenWindow<ui::fmr2>() && OpenWindow<ui::frmcredits>() && OpenWindow<ui::Form1>());
+    QCOMPARE(Control<QLabel>(OpenWindow<ui::frmcredits>(), "Label1")->text(), QStringLiteral("Marl"));
     QCOMPARE(OpenCount<ui::fmr2>(), 1);
     QCOMPARE(OpenCount<ui::frmcredits>(), 1);
     QCOMPARE(OpenCount<ui::Form1>(), 1);
@@ -319,10 +319,10 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     ui::SetBrowserModuleFile(QDir(fixture.directory.path()).absoluteFilePath(module));
 
     QPointer<ui::Form1> updates;
-    ui::ShowSingle(updates, fixture.context);
+    ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
     QCOMPARE(updates->windowTitle(), QStringLiteral("OrvaneDED Updates"));
-    auto* notice = qobject_cast<QLabel*>(updates->WebBrowser1);
+    auto* notice = qobject_cast<QLabel*>(Control<QWidget>(updates, "WebBrowser1"));
     QVERIFY(notice);
     QVERIFY2(notice->text().contains(QStringLiteral("http://127.0.0.1:9/orvane/updates.html")), qPrintable(notice->text()));
     QVERIFY(notice->text().contains(QStringLiteral("could not be loaded")));
@@ -334,8 +334,8 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     // Closed and opened again it tries once more, and the other windows work.
     updates->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::ShowSingle(updates, fixture.context);
-    QVERIFY(qobject_cast<QLabel*>(updates->WebBrowser1));
+    ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
+    QVERIFY(qobject_cast<QLabel*>(Control<QWidget>(updates, "WebBrowser1")));
     ui::fmr2 about(fixture.context);
     about.show();
     ClickAt(&about, QPoint(330, 210));

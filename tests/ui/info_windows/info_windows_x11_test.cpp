@@ -167,9 +167,9 @@ ui::Fmr1* InfoWindowsX11Test::Main()
 
 ui::Form1* InfoWindowsX11Test::OpenUpdates(const QString& title)
 {
-    Main()->mnuupdate->trigger();
-    ui::Form1* updates = Main()->updatesWindow;
-    QWidget* view = updates ? updates->WebBrowser1 : nullptr;
+    Control<QAction>(Main(), "mnuupdate")->trigger();
+    ui::Form1* updates = OpenWindow<ui::Form1>();
+    QWidget* view = updates ? Control<QWidget>(updates, "WebBrowser1") : nullptr;
     if (!view || view->metaObject()->indexOfProperty("title") < 0) {
         qWarning("no browser in the Updates window");
         return nullptr;
@@ -190,9 +190,9 @@ ui::Form1* InfoWindowsX11Test::OpenUpdates(const QString& title)
 // without an OpenGL share context.
 void InfoWindowsX11Test::browserLoadedWithFirstUpdatesWindow()
 {
-    Main()->mnuabout2->trigger();
-    Main()->mnucredits->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(Main()->creditsWindow));
+    Control<QAction>(Main(), "mnuabout2")->trigger();
+    Control<QAction>(Main(), "mnucredits")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::frmcredits>()));
     QVERIFY(!WebEngineLoaded());
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 
@@ -215,7 +215,7 @@ void InfoWindowsX11Test::bundledPageByDefault()
     fixture_->context.updatesUrl = address;
     ui::Form1* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
     QVERIFY(updates);
-    QCOMPARE(updates->WebBrowser1->property("url").toUrl(), QUrl(address));
+    QCOMPARE(Control<QWidget>(updates, "WebBrowser1")->property("url").toUrl(), QUrl(address));
     QVERIFY(fixture_->messages.messages.isEmpty());
 }
 
@@ -230,11 +230,11 @@ void InfoWindowsX11Test::pageFromAddressOncePerCreation()
     QVERIFY(first);
     QCOMPARE(server_.pageRequests, 1);
     // Shown, not only loaded: the X server has the page's colour.
-    QTRY_COMPARE_WITH_TIMEOUT(QColor(ScreenShot(first).pixel(first->WebBrowser1->geometry().center())),
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(ScreenShot(first).pixel(Control<QWidget>(first, "WebBrowser1")->geometry().center())),
                               QColor(PageServer::PageColour), PageTimeout);
 
-    Main()->mnuupdate->trigger();
-    QCOMPARE(Main()->updatesWindow, first);
+    Control<QAction>(Main(), "mnuupdate")->trigger();
+    QCOMPARE(OpenWindow<ui::Form1>(), first);
     QTest::qWait(500);  // time for a second request, were one made
     QCOMPARE(server_.pageRequests, 1);
 
@@ -248,20 +248,20 @@ void InfoWindowsX11Test::maximisedAtEveryCreation()
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     for (int creation = 1; creation <= 2; ++creation) {
-        Main()->mnuupdate->trigger();
-        const QPointer<ui::Form1> updates = Main()->updatesWindow;
+        Control<QAction>(Main(), "mnuupdate")->trigger();
+        const QPointer<ui::Form1> updates = OpenWindow<ui::Form1>();
         QVERIFY(QTest::qWaitForWindowExposed(updates));
         QTRY_VERIFY(updates->isMaximized());
         QTRY_VERIFY2(MaximisedByWindowManager(updates), qPrintable(NetWmState(updates)));
         QTRY_VERIFY(updates->frameGeometry().width() >= available.width() - 2);
         // The browser keeps its place and size.
-        QCOMPARE(updates->WebBrowser1->geometry(), QRect(16, 16, 985, 657));
+        QCOMPARE(Control<QWidget>(updates, "WebBrowser1")->geometry(), QRect(16, 16, 985, 657));
 
         // Restored, it has its normal size; that is not kept for the next one.
         updates->showNormal();
         QTRY_VERIFY(!MaximisedByWindowManager(updates));
         QTRY_COMPARE(updates->size(), QSize(474, 344));
-        QCOMPARE(updates->WebBrowser1->geometry(), QRect(16, 16, 985, 657));
+        QCOMPARE(Control<QWidget>(updates, "WebBrowser1")->geometry(), QRect(16, 16, 985, 657));
         updates->close();
         QTRY_VERIFY(!updates);
     }
@@ -271,17 +271,17 @@ void InfoWindowsX11Test::maximisedAtEveryCreation()
 void InfoWindowsX11Test::screenshots()
 {
     // One at a time: the X server's picture of a window shows whatever lies over it.
-    Main()->mnuabout2->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(Main()->aboutWindow));
+    Control<QAction>(Main(), "mnuabout2")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::fmr2>()));
     QTest::qWait(300);
-    SaveArtifact(ScreenShot(Main()->aboutWindow), QStringLiteral("about.png"));
-    Main()->aboutWindow->close();
+    SaveArtifact(ScreenShot(OpenWindow<ui::fmr2>()), QStringLiteral("about.png"));
+    OpenWindow<ui::fmr2>()->close();
 
-    Main()->mnucredits->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(Main()->creditsWindow));
+    Control<QAction>(Main(), "mnucredits")->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::frmcredits>()));
     QTest::qWait(300);
-    SaveArtifact(ScreenShot(Main()->creditsWindow), QStringLiteral("credits.png"));
-    Main()->creditsWindow->close();
+    SaveArtifact(ScreenShot(OpenWindow<ui::frmcredits>()), QStringLiteral("credits.png"));
+    OpenWindow<ui::frmcredits>()->close();
 
     ui::Form1* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
     QVERIFY(updates);

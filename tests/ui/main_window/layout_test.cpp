@@ -1,7 +1,7 @@
 // The two windows as their forms lay them out: every control's name, kind,
 // caption, place in twips (15 to a pixel), font and visibility; the window
 // sizes, menus and accessible names; and the colours as drawn.
-#include "desk.h"
+#include "window_test_support.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -18,6 +18,7 @@
 #include <climits>
 
 using namespace orvane;
+using orvane::testing::Control;
 using orvane::testing::Desk;
 
 namespace {
@@ -322,13 +323,13 @@ void LayoutTest::coloursAsDrawn()
         QVERIFY2(IsGrey(image.pixel(empty)), qPrintable(QString::number(image.pixel(empty), 16)));
 
     // Labels: white text on the grey showing through.
-    for (const QLabel* label : {main->Label1, main->Label2, main->Label8}) {
+    for (const QLabel* label : {Control<QLabel>(main, "Label1"), Control<QLabel>(main, "Label2"), Control<QLabel>(main, "Label8")}) {
         const QRect area = InParent(label, form);
         QVERIFY2(WhitePixels(image, area) > 20, qPrintable(label->objectName()));
         QVERIFY2(IsGrey(image.pixel(area.bottomRight() - QPoint(1, 1))), qPrintable(label->objectName()));
     }
     // Option buttons: white captions beside the mark.
-    for (const QRadioButton* option : {main->optyes2, main->opty2, main->opt[1], main->opt[20]}) {
+    for (const QRadioButton* option : {Control<QRadioButton>(main, "optyes2"), Control<QRadioButton>(main, "opty2"), Control<QRadioButton>(main, "opt1"), Control<QRadioButton>(main, "opt20")}) {
         QStyleOptionButton style;
         style.initFrom(option);
         const QRect caption =
@@ -337,7 +338,7 @@ void LayoutTest::coloursAsDrawn()
                  qPrintable(option->objectName()));
     }
     // The frame's caption is white, set into its top edge.
-    const QRect frameCaption = QRect(10, 1, 24, 10).translated(main->Frame1->pos());
+    const QRect frameCaption = QRect(10, 1, 24, 10).translated(Control<QGroupBox>(main, "Frame1")->pos());
     QVERIFY(WhitePixels(image, frameCaption) > 5);
     // The form's foreground colour, &H00E0E0E0&.
     QCOMPARE(form->palette().color(QPalette::WindowText), QColor(0xE0, 0xE0, 0xE0));
@@ -345,7 +346,7 @@ void LayoutTest::coloursAsDrawn()
     const QImage motd = desk->motd()->grab().toImage();
     QVERIFY(IsGrey(motd.pixel(5, 5)));
     QVERIFY(IsGrey(motd.pixel(motd.width() - 5, motd.height() - 5)));
-    QVERIFY(WhitePixels(motd, InParent(desk->motd()->Label1, desk->motd())) > 50);
+    QVERIFY(WhitePixels(motd, InParent(Control<QLabel>(desk->motd(), "Label1"), desk->motd())) > 50);
 }
 
 QTEST_MAIN(LayoutTest)

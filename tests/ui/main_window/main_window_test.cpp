@@ -1,7 +1,7 @@
 // The main window driven as an operator drives it: typing into the fields,
 // clicking options and buttons, choosing menu items; then the script box and
 // the bytes of Init.TXT.
-#include "desk.h"
+#include "window_test_support.h"
 
 #include "fmr2.h"
 #include "fmrgametypes.h"
@@ -20,7 +20,9 @@
 #include <map>
 
 using namespace orvane;
+using orvane::testing::Control;
 using orvane::testing::Desk;
+using orvane::testing::OpenWindow;
 using orvane::testing::FileBytes;
 using orvane::testing::OpenCount;
 using orvane::testing::WriteFile;
@@ -201,8 +203,8 @@ void MainWindowTest::typicalUse()
     QVERIFY(QTest::qWaitForWindowExposed(motd));
     QVERIFY(!motd->parentWidget());
     QCOMPARE(motd->windowTitle(), QStringLiteral("Message of the Day"));
-    QTest::keyClicks(motd->txt1, QStringLiteral("Welcome to Blue Base"));
-    QVERIFY(testing::Click(motd->Command1));
+    QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Welcome to Blue Base"));
+    QVERIFY(testing::Click(Control<QPushButton>(motd, "Command1")));
     QCOMPARE(FileBytes(desk.motdPath()), QByteArray("Welcome to Blue Base\r\n"));
     QCOMPARE(desk.messages.messages.size(), 1);
     QCOMPARE(desk.messages.messages[0].text, QStringLiteral("File Saved!"));
@@ -461,16 +463,16 @@ void MainWindowTest::scriptBoxShowsLineBreaks()
     QVERIFY(desk.click(QStringLiteral("opt2")));
     QVERIFY(desk.click(QStringLiteral("Command5")));
     // An empty first line, then the map line, each a line of the box.
-    const QTextDocument* document = desk.window->txt1->document();
+    const QTextDocument* document = Control<QPlainTextEdit>(desk.window.data(), "txt1")->document();
     QCOMPARE(document->blockCount(), 2);
     QCOMPARE(document->firstBlock().text(), QString());
     QCOMPARE(document->lastBlock().text(), QStringLiteral("Sv_mapcycle_add BloodGulch "));
-    QVERIFY(!desk.window->txt1->toPlainText().contains(QLatin1Char('\r')));
+    QVERIFY(!Control<QPlainTextEdit>(desk.window.data(), "txt1")->toPlainText().contains(QLatin1Char('\r')));
 
     // What the operator types goes through as typed, a no-break space too.
-    QTest::keyClick(desk.window->txt1, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(desk.window->txt1, Qt::Key_Return);
-    testing::TypeInto(desk.window->txt1, QString::fromUtf8("caf\u00e9\u00a0bar"));
+    QTest::keyClick(Control<QPlainTextEdit>(desk.window.data(), "txt1"), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(Control<QPlainTextEdit>(desk.window.data(), "txt1"), Qt::Key_Return);
+    testing::TypeInto(Control<QPlainTextEdit>(desk.window.data(), "txt1"), QString::fromUtf8("caf\u00e9\u00a0bar"));
     QCOMPARE(desk.script(), std::string("\r\nSv_mapcycle_add BloodGulch \r\ncaf\u00e9\u00a0bar"));
     QVERIFY(desk.click(QStringLiteral("Command7")));
     QCOMPARE(desk.initFile(), QByteArray("\r\nSv_mapcycle_add BloodGulch \r\ncaf\xe9\xa0" "bar"));
@@ -493,7 +495,7 @@ void MainWindowTest::focusAndTabOrder()
     QVERIFY(desk.show());
     desk.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(desk.window));
-    QCOMPARE(QApplication::focusWidget(), desk.window->txt1);
+    QCOMPARE(QApplication::focusWidget(), Control<QPlainTextEdit>(desk.window.data(), "txt1"));
 
     // The order of the form: every control that can take the focus.
     QStringList order{"txt1", "txt1a", "txt2", "txt3", "txt4", "txt5"};
@@ -505,12 +507,12 @@ void MainWindowTest::focusAndTabOrder()
     order << "txtc" << "opt20" << "txtgametypes" << "cmdGametype" << "opty2" << "optyes2" << "optno2"
           << "Command8" << "Option1" << "Command9";
     QStringList chain;
-    QWidget* widget = desk.window->txt1;
+    QWidget* widget = Control<QPlainTextEdit>(desk.window.data(), "txt1");
     do {
         if (widget->focusPolicy() & Qt::ClickFocus)
             chain << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != desk.window->txt1);
+    } while (widget != Control<QPlainTextEdit>(desk.window.data(), "txt1"));
     QCOMPARE(chain, order);
 
     // With the Tab key a group of option buttons is one stop: its selected
@@ -532,7 +534,7 @@ void MainWindowTest::focusAndTabOrder()
     // With an answer given, Tab stops at that answer.
     QVERIFY(desk.click(QStringLiteral("opt20")));
     QVERIFY(desk.click(QStringLiteral("optno2")));
-    desk.window->txtc->setFocus(Qt::TabFocusReason);
+    Control<QLineEdit>(desk.window.data(), "txtc")->setFocus(Qt::TabFocusReason);
     QStringList fromCustomBox{"txtc"};
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -588,10 +590,10 @@ void MainWindowTest::motdWindowShownAgainIsLeftAsItIs()
     QVERIFY(desk.show());
     QVERIFY(desk.click(QStringLiteral("Command8")));
     QPointer<ui::frmmotd> motd = desk.motd();
-    QTest::keyClicks(motd->txt1, QStringLiteral("half a message"));
+    QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("half a message"));
     QVERIFY(desk.click(QStringLiteral("Command8")));
     QCOMPARE(desk.motd(), motd.data());
-    QCOMPARE(ui::CrLfText(motd->txt1), std::string("half a message"));
+    QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string("half a message"));
     QCOMPARE(OpenCount(QStringLiteral("frmmotd")), 1);
 }
 

@@ -1,14 +1,16 @@
 // The Message of the Day window, opened with Set Motd as the operator does:
 // Save and Open on a real file, and what the operator is told when either
 // cannot be done.
-#include "desk.h"
+#include "window_test_support.h"
 
 #include "messages.h"
 
 #include <QPushButton>
 
 using namespace orvane;
+using orvane::testing::Control;
 using orvane::testing::Desk;
+using orvane::testing::OpenWindow;
 using orvane::testing::FileBytes;
 using orvane::testing::WriteFile;
 
@@ -50,13 +52,13 @@ void MotdWindowTest::eachSaveAndOpenAddsOneLineEnd()
 {
     QPointer<ui::frmmotd> motd = openWindow();
     QVERIFY(motd);
-    QCOMPARE(ui::CrLfText(motd->txt1), std::string());
-    QTest::keyClicks(motd->txt1, QStringLiteral("Double XP tonight"));
+    QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string());
+    QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Double XP tonight"));
 
     QByteArray expected = "Double XP tonight";
     for (int cycle = 1; cycle <= 3; ++cycle) {
         expected += "\r\n";
-        QVERIFY(testing::Click(motd->Command1));  // Save: written, then the window closes
+        QVERIFY(testing::Click(Control<QPushButton>(motd, "Command1")));  // Save: written, then the window closes
         QCOMPARE(FileBytes(desk->motdPath()), expected);
         QCOMPARE(desk->messages.messages.last().text, QStringLiteral("File Saved!"));
         QCOMPARE(desk->messages.messages.last().title, QStringLiteral("Saved"));
@@ -64,9 +66,9 @@ void MotdWindowTest::eachSaveAndOpenAddsOneLineEnd()
 
         motd = openWindow();  // a new window, with an empty box
         QVERIFY(motd);
-        QCOMPARE(ui::CrLfText(motd->txt1), std::string());
-        QVERIFY(testing::Click(motd->Command2));  // Open: the window stays
-        QCOMPARE(QByteArray::fromStdString(ui::CrLfText(motd->txt1)), expected);
+        QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string());
+        QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));  // Open: the window stays
+        QCOMPARE(QByteArray::fromStdString(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1"))), expected);
         QCOMPARE(desk->messages.messages.last().text, QStringLiteral("File Opened!"));
         QCOMPARE(desk->messages.messages.last().title, QStringLiteral("Opened"));
         QCOMPARE(desk->messages.messages.last().parent, QStringLiteral("frmmotd"));
@@ -95,18 +97,18 @@ void MotdWindowTest::savedTextAsFileBytes()
     QVERIFY(motd);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            QTest::keyClick(motd->txt1, Qt::Key_Return);
-        testing::TypeInto(motd->txt1, lines[i]);
+            QTest::keyClick(Control<QPlainTextEdit>(motd, "txt1"), Qt::Key_Return);
+        testing::TypeInto(Control<QPlainTextEdit>(motd, "txt1"), lines[i]);
     }
-    QVERIFY(testing::Click(motd->Command1));
+    QVERIFY(testing::Click(Control<QPushButton>(motd, "Command1")));
     QCOMPARE(FileBytes(desk->motdPath()), file);
     QTRY_VERIFY(!motd);
 
     // Read back, it is the same text with the line end that Save added.
     motd = openWindow();
     QVERIFY(motd);
-    QVERIFY(testing::Click(motd->Command2));
-    QCOMPARE(QByteArray::fromStdString(ui::CrLfText(motd->txt1)), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));
+    QCOMPARE(QByteArray::fromStdString(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1"))), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
 }
 
 void MotdWindowTest::openingAnEmptyFileEmptiesTheBox()
@@ -114,9 +116,9 @@ void MotdWindowTest::openingAnEmptyFileEmptiesTheBox()
     QVERIFY(WriteFile(desk->motdPath(), QByteArray()));
     ui::frmmotd* motd = openWindow();
     QVERIFY(motd);
-    QTest::keyClicks(motd->txt1, QStringLiteral("draft"));
-    QVERIFY(testing::Click(motd->Command2));
-    QCOMPARE(motd->txt1->toPlainText(), QString());
+    QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("draft"));
+    QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));
+    QCOMPARE(Control<QPlainTextEdit>(motd, "txt1")->toPlainText(), QString());
     QCOMPARE(desk->messages.messages.size(), 1);
     QCOMPARE(desk->messages.messages[0].text, QStringLiteral("File Opened!"));
 }
@@ -135,17 +137,17 @@ void MotdWindowTest::openFailureKeepsTheBox()
         QVERIFY(QDir().mkpath(desk->motdPath()));
     ui::frmmotd* motd = openWindow();
     QVERIFY(motd);
-    QTest::keyClicks(motd->txt1, QStringLiteral("draft"));
-    QTest::keyClick(motd->txt1, Qt::Key_Return);
-    QTest::keyClicks(motd->txt1, QStringLiteral("kept"));
+    QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("draft"));
+    QTest::keyClick(Control<QPlainTextEdit>(motd, "txt1"), Qt::Key_Return);
+    QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("kept"));
 
-    QVERIFY(testing::Click(motd->Command2));
+    QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));
     QCOMPARE(desk->messages.messages.size(), 1);
     const testing::RecordedMessage& message = desk->messages.messages[0];
     QVERIFY2(message.text.contains(QLatin1Char('\'') + desk->motdPath() + QLatin1Char('\'')), qPrintable(message.text));
     QCOMPARE(message.title, ui::ApplicationTitle());
     QCOMPARE(message.parent, QStringLiteral("frmmotd"));
-    QCOMPARE(ui::CrLfText(motd->txt1), std::string("draft\r\nkept"));
+    QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string("draft\r\nkept"));
     QVERIFY(motd->isVisible());
 }
 
@@ -173,8 +175,8 @@ void MotdWindowTest::saveFailureKeepsTheWindowOpen()
 
     QPointer<ui::frmmotd> motd = openWindow();
     QVERIFY(motd);
-    testing::TypeInto(motd->txt1, typed);
-    QVERIFY(testing::Click(motd->Command1));
+    testing::TypeInto(Control<QPlainTextEdit>(motd, "txt1"), typed);
+    QVERIFY(testing::Click(Control<QPushButton>(motd, "Command1")));
 
     QCOMPARE(desk->messages.messages.size(), 1);
     const testing::RecordedMessage& message = desk->messages.messages[0];
@@ -182,7 +184,7 @@ void MotdWindowTest::saveFailureKeepsTheWindowOpen()
     QCOMPARE(message.title, ui::ApplicationTitle());
     QTest::qWait(0);
     QVERIFY(motd && motd->isVisible());
-    QCOMPARE(motd->txt1->toPlainText(), typed);
+    QCOMPARE(Control<QPlainTextEdit>(motd, "txt1")->toPlainText(), typed);
     if (what == u"old file")
         QCOMPARE(FileBytes(path), QByteArray("old message\r\n"));
 }

@@ -1,7 +1,7 @@
 // The main window on a real X server with a real window manager (Xvfb and
 // openbox): the start-up minimise of the desktop's windows, what the window
 // asks of the window manager, and screenshots for a person to look at.
-#include "desk.h"
+#include "window_test_support.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -17,7 +17,9 @@
 #include <vector>
 
 using namespace orvane;
+using orvane::testing::Control;
 using orvane::testing::Desk;
+using orvane::testing::OpenWindow;
 using orvane::testing::SaveArtifact;
 
 namespace {
@@ -210,7 +212,7 @@ void X11Test::screenshots()
     ui::frmmotd* motd = desk.motd();
     QVERIFY(motd);
     QVERIFY(QTest::qWaitForWindowExposed(motd));
-    QTest::keyClicks(motd->txt1, QStringLiteral("Welcome to Blue Base"));
+    QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Welcome to Blue Base"));
     const Window main = static_cast<Window>(desk.window->winId());
     QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), 10000);
     QTest::qWait(200);  // let the window manager draw its frames

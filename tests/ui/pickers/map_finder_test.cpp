@@ -66,8 +66,8 @@ private:
     // Two drives the test controls: the file system's root and the tree.
     void useDrives(fmrmaps* w, const QList<ui::Drive>& drives)
     {
-        w->Drive1->setDrives(drives);
-        w->Drive1->showDriveOf(w->Dir1->path());
+        Control<ui::DriveList>(w, "Drive1")->setDrives(drives);
+        Control<ui::DriveList>(w, "Drive1")->showDriveOf(Control<ui::DirectoryList>(w, "Dir1")->path());
     }
 
 private slots:
@@ -168,28 +168,28 @@ private slots:
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Orvane CE Maps"));
-        QCOMPARE(w->Dir1->path(), Native(at("maps")));
-        QCOMPARE(w->File1->path(), Native(at("maps")));
-        QVERIFY(w->txtfilename->text().isEmpty());
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(at("maps")));
+        QVERIFY(Control<QLineEdit>(w, "txtfilename")->text().isEmpty());
         QVERIFY(messages_->messages.isEmpty());
 
         // The real drives: the root first, the current directory's drive selected.
-        const QList<ui::Drive> drives = w->Drive1->drives();
+        const QList<ui::Drive> drives = Control<ui::DriveList>(w, "Drive1")->drives();
         QVERIFY(!drives.isEmpty());
         QCOMPARE(drives.first().root, QStringLiteral("/"));
         for (const ui::Drive& drive : drives)
             QVERIFY2(QFileInfo(drive.root).isDir(), qPrintable(drive.root));
-        QVERIFY(w->Drive1->currentIndex() >= 0);
-        const QString root = w->Drive1->drive();
+        QVERIFY(Control<ui::DriveList>(w, "Drive1")->currentIndex() >= 0);
+        const QString root = Control<ui::DriveList>(w, "Drive1")->drive();
         QVERIFY2(at("maps").startsWith(root), qPrintable(root));
-        QCOMPARE(w->Drive1->currentText(), drives.at(w->Drive1->currentIndex()).text);
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentText(), drives.at(Control<ui::DriveList>(w, "Drive1")->currentIndex()).text);
     }
 
     void fileListShowsMapFilesSortedByName()
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        QCOMPARE(Items(w->File1), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
+        QCOMPARE(Items(Control<ui::FileList>(w, "File1")), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
                                                "old.map.bak", "zulu.Map"}));
     }
 
@@ -209,18 +209,18 @@ private slots:
         QFETCH(QString, handedOn);
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        w->txtfilename->setText(QStringLiteral("before"));
-        ClickListItem(w->File1, file);
-        QCOMPARE(w->txtfilename->text(), handedOn);
+        Control<QLineEdit>(w, "txtfilename")->setText(QStringLiteral("before"));
+        ClickListItem(Control<ui::FileList>(w, "File1"), file);
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), handedOn);
     }
 
     void theArrowKeysChooseAFileAsAClickDoes()
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        ClickListItem(w->File1, QStringLiteral("alpha.map"));
-        QTest::keyClick(w->File1, Qt::Key_Down);
-        QCOMPARE(w->txtfilename->text(), QStringLiteral("BIG"));
+        ClickListItem(Control<ui::FileList>(w, "File1"), QStringLiteral("alpha.map"));
+        QTest::keyClick(Control<ui::FileList>(w, "File1"), Qt::Key_Down);
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("BIG"));
     }
 
     void directoryListShowsAncestorsIndentedAndSubdirectories()
@@ -234,8 +234,8 @@ private slots:
             if (ui::ParentPath(level) == level)
                 break;
         }
-        QCOMPARE(w->Dir1->topLevelItemCount(), 1);
-        QTreeWidgetItem* item = w->Dir1->topLevelItem(0);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = Control<ui::DirectoryList>(w, "Dir1")->topLevelItem(0);
         QCOMPARE(item->text(0), Native(chain.first()));
         for (qsizetype depth = 1; depth < chain.size(); ++depth) {
             QCOMPARE(item->childCount(), 1);  // an ancestor holds only the next level
@@ -244,38 +244,38 @@ private slots:
         }
         // The current directory is selected and holds its subdirectories,
         // the directory named like a map among them.
-        QCOMPARE(w->Dir1->currentItem(), item);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->currentItem(), item);
         QStringList subdirectories;
         for (int i = 0; i < item->childCount(); ++i) {
             subdirectories.append(item->child(i)->text(0));
             QCOMPARE(item->child(i)->childCount(), 0);
         }
         QCOMPARE(subdirectories, (QStringList{"custom", "folder.map"}));
-        QVERIFY(!Items(w->File1).contains(QStringLiteral("folder.map")));
+        QVERIFY(!Items(Control<ui::FileList>(w, "File1")).contains(QStringLiteral("folder.map")));
     }
 
     void openingADirectoryMakesItCurrent()
     {
         fmrmaps* w = open(QString());
         QVERIFY(w);
-        DoubleClickDirectory(w->Dir1, QStringLiteral("maps"));
-        QCOMPARE(w->Dir1->path(), Native(at("maps")));
-        QCOMPARE(w->File1->path(), Native(at("maps")));
-        QCOMPARE(w->File1->count(), 7);
-        QCOMPARE(w->txtfilename->text(), Native(at("maps")));
+        DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("maps"));
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(at("maps")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps")));
 
         // Enter opens the entry the keyboard is on.
-        w->Dir1->setFocus();
-        w->Dir1->setCurrentItem(w->Dir1->entry(QStringLiteral("custom")));
-        QTest::keyClick(w->Dir1, Qt::Key_Return);
-        QCOMPARE(w->Dir1->path(), Native(at("maps/custom")));
-        QCOMPARE(w->File1->count(), 0);
-        QCOMPARE(w->txtfilename->text(), Native(at("maps/custom")));
+        Control<ui::DirectoryList>(w, "Dir1")->setFocus();
+        Control<ui::DirectoryList>(w, "Dir1")->setCurrentItem(Control<ui::DirectoryList>(w, "Dir1")->entry(QStringLiteral("custom")));
+        QTest::keyClick(Control<ui::DirectoryList>(w, "Dir1"), Qt::Key_Return);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps/custom")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 0);
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps/custom")));
 
         // An ancestor is opened the same way.
-        DoubleClickDirectory(w->Dir1, QFileInfo(tree_->path()).fileName());
-        QCOMPARE(w->Dir1->path(), Native(at("")));
-        QCOMPARE(w->txtfilename->text(), Native(at("")));
+        DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QFileInfo(tree_->path()).fileName());
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("")));
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("")));
         QVERIFY(messages_->messages.isEmpty());
     }
 
@@ -285,19 +285,19 @@ private slots:
         QVERIFY(w);
         const QString mapsText = ui::DriveText(at("maps"), QStringLiteral("MAPS"));
         useDrives(w, {{QStringLiteral("/"), ui::DriveText(QStringLiteral("/"), {})}, {at("maps"), mapsText}});
-        QCOMPARE(w->Drive1->currentIndex(), 1);
-        w->Drive1->setCurrentIndex(0);
-        QCOMPARE(w->Dir1->path(), Native("/"));
-        QCOMPARE(w->File1->path(), Native("/"));
-        QCOMPARE(w->txtfilename->text(), QStringLiteral("/"));
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
+        Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native("/"));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native("/"));
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("/"));
 
         // From the keyboard, onto the drive with a label.
-        w->Drive1->setFocus();
-        QTest::keyClick(w->Drive1, Qt::Key_Down);
-        QCOMPARE(w->Drive1->currentIndex(), 1);
-        QCOMPARE(w->Dir1->path(), Native(at("maps")));
-        QCOMPARE(w->File1->count(), 7);  // the directory handler ran first
-        QCOMPARE(w->txtfilename->text(), mapsText);
+        Control<ui::DriveList>(w, "Drive1")->setFocus();
+        QTest::keyClick(Control<ui::DriveList>(w, "Drive1"), Qt::Key_Down);
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);  // the directory handler ran first
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), mapsText);
         QVERIFY(messages_->messages.isEmpty());
     }
 
@@ -306,13 +306,13 @@ private slots:
         fmrmaps* w = open(QString());
         QVERIFY(w);
         useDrives(w, {{QStringLiteral("/"), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps drive")}});
-        QCOMPARE(w->Drive1->currentIndex(), 0);
-        DoubleClickDirectory(w->Dir1, QStringLiteral("maps"));
-        QCOMPARE(w->Drive1->currentIndex(), 1);
-        QCOMPARE(w->txtfilename->text(), Native(at("maps")));  // a directory change, not a drive change
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 0);
+        DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("maps"));
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps")));  // a directory change, not a drive change
         // So the root drive can be chosen again straight away.
-        w->Drive1->setCurrentIndex(0);
-        QCOMPARE(w->Dir1->path(), Native("/"));
+        Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native("/"));
     }
 
     // ---- what cannot be read -------------------------------------------------
@@ -321,24 +321,24 @@ private slots:
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        ClickListItem(w->File1, QStringLiteral("bloodgulch.map"));
+        ClickListItem(Control<ui::FileList>(w, "File1"), QStringLiteral("bloodgulch.map"));
         QVERIFY(QDir(at("maps/custom")).removeRecursively());
 
-        DoubleClickDirectory(w->Dir1, QStringLiteral("custom"));
+        DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("custom"));
 
         QCOMPARE(messages_->messages.size(), 1);
         const RecordedMessage& message = messages_->messages.first();
         QCOMPARE(message.text, QStringLiteral("The directory \"%1\" cannot be read: %2.")
                                    .arg(Native(at("maps/custom")), Reason(std::errc::no_such_file_or_directory)));
         QCOMPARE(message.parent, QStringLiteral("fmrmaps"));
-        QCOMPARE(w->Dir1->path(), Native(at("maps")));
-        QCOMPARE(w->File1->path(), Native(at("maps")));
-        QCOMPARE(w->File1->count(), 7);
-        QCOMPARE(w->txtfilename->text(), QStringLiteral("bloodgulch"));
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(at("maps")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("bloodgulch"));
 
         // The finder goes on working.
-        DoubleClickDirectory(w->Dir1, QStringLiteral("folder.map"));
-        QCOMPARE(w->Dir1->path(), Native(at("maps/folder.map")));
+        DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("folder.map"));
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps/folder.map")));
         QCOMPARE(messages_->messages.size(), 1);
     }
 
@@ -357,22 +357,22 @@ private slots:
         QVERIFY(w);
         const QString badText = ui::DriveText(at(root), QStringLiteral("CD"));
         useDrives(w, {{QStringLiteral("/"), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps")}, {at(root), badText}});
-        QCOMPARE(w->Drive1->currentIndex(), 1);
-        w->txtfilename->setText(QStringLiteral("typed"));
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
+        Control<QLineEdit>(w, "txtfilename")->setText(QStringLiteral("typed"));
 
-        w->Drive1->setCurrentIndex(2);
+        Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(2);
 
         QCOMPARE(messages_->messages.size(), 1);
         QCOMPARE(messages_->messages.first().text, QStringLiteral("The drive \"%1\" cannot be read: %2.")
                                                        .arg(badText, Reason(static_cast<std::errc>(errc))));
-        QCOMPARE(w->Drive1->currentIndex(), 1);
-        QCOMPARE(w->Dir1->path(), Native(at("maps")));
-        QCOMPARE(w->File1->count(), 7);
-        QCOMPARE(w->txtfilename->text(), QStringLiteral("typed"));
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("typed"));
 
         // The readable drives still work.
-        w->Drive1->setCurrentIndex(0);
-        QCOMPARE(w->Dir1->path(), Native("/"));
+        Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native("/"));
         QCOMPARE(messages_->messages.size(), 1);
     }
 
@@ -386,9 +386,9 @@ private slots:
         QCOMPARE(messages_->messages.first().text,
                  QStringLiteral("The current directory cannot be read: %1.")
                      .arg(Reason(std::errc::no_such_file_or_directory)));
-        QCOMPARE(window_->Drive1->currentIndex(), 0);
-        QCOMPARE(window_->Dir1->path(), Native(window_->Drive1->drives().first().root));
-        QCOMPARE(window_->File1->path(), window_->Dir1->path());
+        QCOMPARE(Control<ui::DriveList>(window_.get(), "Drive1")->currentIndex(), 0);
+        QCOMPARE(Control<ui::DirectoryList>(window_.get(), "Dir1")->path(), Native(Control<ui::DriveList>(window_.get(), "Drive1")->drives().first().root));
+        QCOMPARE(Control<ui::FileList>(window_.get(), "File1")->path(), Control<ui::DirectoryList>(window_.get(), "Dir1")->path());
     }
 
     // ---- focus ---------------------------------------------------------------
@@ -399,7 +399,7 @@ private slots:
         QVERIFY(w);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        const QList<QWidget*> order{w->Drive1, w->Dir1, w->File1, w->txtfilename, w->Command1, w->Drive1};
+        const QList<QWidget*> order{Control<ui::DriveList>(w, "Drive1"), Control<ui::DirectoryList>(w, "Dir1"), Control<ui::FileList>(w, "File1"), Control<QLineEdit>(w, "txtfilename"), Control<QPushButton>(w, "Command1"), Control<ui::DriveList>(w, "Drive1")};
         QCOMPARE(QApplication::focusWidget(), order.first());
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

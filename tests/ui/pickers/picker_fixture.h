@@ -1,10 +1,8 @@
-// What the picker and finder tests share: a main window on a test context
-// whose files live in a temporary directory, a small tree of map files, and
-// clicks on their lists as an operator makes them.
+// What the picker and finder tests share besides the main window's Desk: a
+// small tree of map files, and clicks on their lists as an operator makes them.
 #pragma once
 
 #include "file_lists.h"
-#include "fmr1.h"
 #include "window_test_support.h"
 
 #include <QDir>
@@ -20,24 +18,6 @@
 #include <memory>
 
 namespace orvane::testing {
-
-struct MainWindowFixture {
-    MainWindowFixture()
-    {
-        main = new ui::Fmr1(context);
-        main->setAttribute(Qt::WA_DeleteOnClose);  // as the program has it
-        main->show();
-    }
-    ~MainWindowFixture() { CloseAllWindows(); }
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    TestSystem system{dir.path().toStdString()};
-    ui::AppContext context = TestContext(messages, system, dir);
-    QPointer<ui::Fmr1> main;
-};
 
 // Sets the process's current directory for one test and puts it back.
 class CurrentDirectory {
