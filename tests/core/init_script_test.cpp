@@ -1,20 +1,13 @@
 #include "init_script.h"
 
+#include "script_lines.h"
+
 #include <gtest/gtest.h>
 
 namespace orvane::script {
 namespace {
 
-std::string Lines(std::initializer_list<std::string_view> lines)
-{
-    std::string joined;
-    for (const auto line : lines) {
-        if (!joined.empty())
-            joined += "\r\n";
-        joined += line;
-    }
-    return joined;
-}
+using orvane::testing::Lines;
 
 TEST(AppendLine, JoinsWithCrLfAndLeavesNothingAfterTheLastLine)
 {

@@ -1,7 +1,9 @@
 // The main window driven as an operator drives it: typing into the fields,
 // clicking options and buttons, choosing menu items; then the script box and
 // the bytes of Init.TXT.
+#include "script_lines.h"
 #include "window_test_support.h"
+#include "xdg_test_desktop.h"
 
 #include "fmr2.h"
 #include "fmrgametypes.h"
@@ -29,17 +31,9 @@ using orvane::testing::WriteFile;
 
 namespace {
 
-QByteArray Lines(std::initializer_list<const char*> lines)
+QByteArray Lines(std::initializer_list<std::string_view> lines)
 {
-    QByteArray text;
-    bool first = true;
-    for (const char* line : lines) {
-        if (!first)
-            text += "\r\n";
-        text += line;
-        first = false;
-    }
-    return text;
+    return QByteArray::fromStdString(testing::Lines(lines));
 }
 
 // The settings block of a blank form: lines 1 to 8.
@@ -91,66 +85,6 @@ bool Run(Desk& desk, const QStringList& steps, QString& failed)
     return true;
 }
 
-// A desktop of the test's own for xdg-open: a default handler for plain text
-// that writes down the path it was given, or no handler at all.
-class XdgDesktop {
-public:
-    XdgDesktop()
-    {
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
-                                 "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                                 "GNOME_DESKTOP_SESSION_ID", "BROWSER", "DISPLAY"}) {
-            saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-            qunsetenv(name);
-        }
-        QDir root(home_.path());
-        root.mkpath(QStringLiteral("config"));
-        root.mkpath(QStringLiteral("data/applications"));
-        root.mkpath(QStringLiteral("system"));
-        qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", root.filePath(QStringLiteral("system")).toLocal8Bit());
-        qputenv("XDG_CONFIG_DIRS", root.filePath(QStringLiteral("system")).toLocal8Bit());
-        // xdg-open looks at desktop entries only in a graphical session; the
-        // recorder itself needs no display.
-        const auto display = saved_["DISPLAY"];
-        qputenv("DISPLAY", display ? *display : QByteArray(":0"));
-    }
-    XdgDesktop(const XdgDesktop&) = delete;
-    XdgDesktop& operator=(const XdgDesktop&) = delete;
-    ~XdgDesktop()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                qputenv(name.c_str(), *value);
-            else
-                qunsetenv(name.c_str());
-        }
-    }
-
-    void installRecorder() const
-    {
-        const QString script = home_.filePath(QStringLiteral("record.sh"));
-        const QString part = recording() + QStringLiteral(".part");
-        WriteFile(script, QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1' && mv '%1' '%2'\n")
-                              .arg(part, recording())
-                              .toLocal8Bit());
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        WriteFile(home_.filePath(QStringLiteral("data/applications/orvane-test-recorder.desktop")),
-                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %f\n"
-                                 "MimeType=text/plain;\n")
-                      .arg(script)
-                      .toLocal8Bit());
-        WriteFile(home_.filePath(QStringLiteral("config/mimeapps.list")),
-                  "[Default Applications]\ntext/plain=orvane-test-recorder.desktop\n");
-    }
-
-    QString recording() const { return home_.filePath(QStringLiteral("opened-path")); }
-
-private:
-    QTemporaryDir home_;
-    std::map<std::string, std::optional<QByteArray>> saved_;
-};
 
 }  // namespace
 
@@ -172,6 +106,7 @@ private slots:
     void realXdgOpen();
     void scriptBoxShowsLineBreaks();
     void helpNamesTheSupportAddress();
+    void desktopMinimisedOnceBeforeTheFirstShow();
     void focusAndTabOrder();
     void auxiliaryWindowsAreSingleTopLevelWindows_data();
     void auxiliaryWindowsAreSingleTopLevelWindows();
@@ -436,7 +371,8 @@ void MainWindowTest::realXdgOpen_data()
 void MainWindowTest::realXdgOpen()
 {
     QFETCH(bool, handler);
-    XdgDesktop xdg;
+    const QTemporaryDir home;
+    const testing::XdgTestDesktop xdg(home.path().toStdString());
     if (handler)
         xdg.installRecorder();
     Desk desk;
@@ -448,7 +384,7 @@ void MainWindowTest::realXdgOpen()
 
     if (handler) {
         QCOMPARE(desk.messages.messages.size(), 0);
-        QTRY_COMPARE(FileBytes(xdg.recording()), desk.initPath().toUtf8());
+        QTRY_COMPARE(FileBytes(QString::fromStdString(xdg.recording())), desk.initPath().toUtf8());
     } else {
         QCOMPARE(desk.messages.messages.size(), 1);
         QCOMPARE(desk.messages.messages[0].text, QStringLiteral("Failed to start '%1'").arg(desk.initPath()));
@@ -476,6 +412,21 @@ void MainWindowTest::scriptBoxShowsLineBreaks()
     QCOMPARE(desk.script(), std::string("\r\nSv_mapcycle_add BloodGulch \r\ncaf\u00e9\u00a0bar"));
     QVERIFY(desk.click(QStringLiteral("Command7")));
     QCOMPARE(desk.initFile(), QByteArray("\r\nSv_mapcycle_add BloodGulch \r\ncaf\xe9\xa0" "bar"));
+}
+
+// The load step reaches the desktop before the window is first shown, and
+// never again for the same window.
+void MainWindowTest::desktopMinimisedOnceBeforeTheFirstShow()
+{
+    Desk desk;
+    QCOMPARE(desk.system.minimiseCalls, 0);
+    QVERIFY(desk.show());
+    QCOMPARE(desk.system.minimiseCalls, 1);
+    desk.window->hide();
+    QVERIFY(desk.show());
+    desk.window->showMinimized();
+    desk.window->showNormal();
+    QCOMPARE(desk.system.minimiseCalls, 1);
 }
 
 void MainWindowTest::helpNamesTheSupportAddress()

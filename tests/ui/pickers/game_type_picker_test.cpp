@@ -32,7 +32,7 @@ private slots:
         QVERIFY(fixture_->show());
         main_ = fixture_->window;
         QVERIFY(QTest::qWaitForWindowExposed(main_));
-        Control<QPushButton>(main_, "cmdGametype")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
         picker_ = OpenWindow<ui::fmrgametypes>();
         QVERIFY(picker_);
         QVERIFY(QTest::qWaitForWindowExposed(picker_));
@@ -83,16 +83,16 @@ private slots:
     {
         ClickListItem(Control<QListWidget>(picker_, "List1"), QStringLiteral("Team Slayer"));
         QCOMPARE(Control<QLineEdit>(picker_, "txt1")->text(), QStringLiteral("Team Slayer"));
-        Control<QPushButton>(picker_, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(picker_, "Command1")));
         const QString picked = Control<QLabel>(main_, "lbltype")->text();
-        Control<QPushButton>(main_, "Command1")->click();  // the main window's Team Slayer button gives the same
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command1")));  // the main window's Team Slayer button gives the same
         QCOMPARE(Control<QLabel>(main_, "lbltype")->text(), picked);
 
         ClickListItem(Control<QListWidget>(picker_, "List1"), QStringLiteral("Crazy King"));
         Control<QLineEdit>(picker_, "txt1")->setFocus();
         QTest::keyClick(Control<QLineEdit>(picker_, "txt1"), Qt::Key_End);
         QTest::keyClicks(Control<QLineEdit>(picker_, "txt1"), QStringLiteral(" 2"));
-        Control<QPushButton>(picker_, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(picker_, "Command1")));
         QCOMPARE(Control<QLabel>(main_, "lbltype")->text(), QStringLiteral("\"Crazy King 2\""));
         QCOMPARE(Control<QLineEdit>(main_, "txtgametypes")->text(), QStringLiteral("Crazy King 2"));
 
@@ -111,10 +111,10 @@ private slots:
     void pickedCtfIsQuotedWhereTheQuickButtonIsNot()
     {
         ClickListItem(Control<QListWidget>(picker_, "List1"), QStringLiteral("CTF"));
-        Control<QPushButton>(picker_, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(picker_, "Command1")));
         QCOMPARE(Control<QLabel>(main_, "lbltype")->text(), QStringLiteral("\"CTF\""));
         QCOMPARE(Control<QLineEdit>(main_, "txtgametypes")->text(), QStringLiteral("CTF"));
-        Control<QPushButton>(main_, "cmd1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmd1")));
         QCOMPARE(Control<QLabel>(main_, "lbltype")->text(), QStringLiteral("CTF"));
         QCOMPARE(Control<QLineEdit>(main_, "txtgametypes")->text(), QStringLiteral("CTF"));  // the quick buttons leave it alone
     }
@@ -139,7 +139,7 @@ private slots:
         picker_->close();
         QTest::qWait(0);
         QTRY_VERIFY(!picker_);  // closing destroys it
-        Control<QPushButton>(main_, "cmdGametype")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
         fmrgametypes* again = OpenWindow<ui::fmrgametypes>();
         QVERIFY(again);
         QCOMPARE(Control<QListWidget>(again, "List1")->count(), 38);

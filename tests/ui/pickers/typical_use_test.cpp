@@ -47,22 +47,22 @@ private slots:
 
     void eachPickerOpensOnceAndIsLeftAsItIs()
     {
-        Control<QPushButton>(main_, "cmdGametype")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
         QPointer<ui::fmrgametypes> picker = OpenWindow<ui::fmrgametypes>();
         QVERIFY(picker);
         Control<QLineEdit>(picker, "txt1")->setText(QStringLiteral("typed"));
-        Control<QPushButton>(main_, "cmdGametype")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
         QCOMPARE(OpenWindow<ui::fmrgametypes>(), picker.data());
         QCOMPARE(OpenCount<ui::fmrgametypes>(), 1);
         QCOMPARE(Control<QLineEdit>(picker, "txt1")->text(), QStringLiteral("typed"));
         QCOMPARE(Control<QListWidget>(picker, "List1")->count(), 38);  // not filled twice
 
-        Control<QPushButton>(main_, "Command9")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
         QPointer<ui::fmrmaps> finder = OpenWindow<ui::fmrmaps>();
         QVERIFY(finder);
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("maps"));
         ClickListItem(Control<ui::FileList>(finder, "File1"), QStringLiteral("bloodgulch.map"));
-        Control<QPushButton>(main_, "Command9")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
         QCOMPARE(OpenWindow<ui::fmrmaps>(), finder.data());
         QCOMPARE(OpenCount<ui::fmrmaps>(), 1);
         QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(), QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
@@ -71,18 +71,18 @@ private slots:
 
     void finderSubmitCopiesTheBoxIntoTheCustomMapBox()
     {
-        Control<QPushButton>(main_, "Command9")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
         ui::fmrmaps* finder = OpenWindow<ui::fmrmaps>();
         QVERIFY(finder);
 
         // Nothing chosen yet: the empty box empties the custom map box.
         Control<QLineEdit>(main_, "txtc")->setText(QStringLiteral("old name"));
-        Control<QPushButton>(finder, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(finder, "Command1")));
         QCOMPARE(Control<QLineEdit>(main_, "txtc")->text(), QString());
 
         // A directory change and Submit copy the directory's path.
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("maps"));
-        Control<QPushButton>(finder, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(finder, "Command1")));
         QCOMPARE(Control<QLineEdit>(main_, "txtc")->text(), QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
 
         // A drive change leaves the drive's text, not the directory's path.
@@ -92,7 +92,7 @@ private slots:
         Control<ui::DriveList>(finder, "Drive1")->showDriveOf(Control<ui::DirectoryList>(finder, "Dir1")->path());
         Control<ui::DriveList>(finder, "Drive1")->setCurrentIndex(1);
         QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(), QDir::toNativeSeparators(customRoot));
-        Control<QPushButton>(finder, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(finder, "Command1")));
         QCOMPARE(Control<QLineEdit>(main_, "txtc")->text(), customText);
 
         // What the operator types over it is what goes.
@@ -111,8 +111,8 @@ private slots:
     void submitAfterTheMainWindowIsGoneDoesNothing()
     {
         QFETCH(bool, closedByOperator);
-        Control<QPushButton>(main_, "cmdGametype")->click();
-        Control<QPushButton>(main_, "Command9")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
         QPointer<ui::fmrgametypes> picker = OpenWindow<ui::fmrgametypes>();
         QPointer<ui::fmrmaps> finder = OpenWindow<ui::fmrmaps>();
         QVERIFY(picker && finder);
@@ -148,26 +148,26 @@ private slots:
         QTest::keyClicks(Control<QLineEdit>(main_, "txt4"), QStringLiteral("16"));
         QTest::keyClicks(Control<QLineEdit>(main_, "txt5"), QStringLiteral("5"));
         QTest::mouseClick(Control<QRadioButton>(main_, "optyes2"), Qt::LeftButton);
-        Control<QPushButton>(main_, "Command8")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command8")));
         ui::frmmotd* motd = OpenWindow<ui::frmmotd>();
         QVERIFY(motd);
         QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Welcome"));
-        Control<QPushButton>(motd, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(motd, "Command1")));
         QCOMPARE(fixture_->messages.messages.size(), 1);
         QCOMPARE(fixture_->messages.messages.first().text, QStringLiteral("File Saved!"));
         QTRY_VERIFY(!OpenWindow<ui::frmmotd>());
         QCOMPARE(FileBytes(fixture_->path(QStringLiteral("motd"))), QByteArray("Welcome\r\n"));
 
         // (3) Create Settings.
-        Control<QPushButton>(main_, "Command6")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command6")));
         // (4) Blood Gulch, CTF, Create Map.
         QTest::mouseClick(Control<QRadioButton>(main_, "opt2"), Qt::LeftButton);
-        Control<QPushButton>(main_, "cmd1")->click();
-        Control<QPushButton>(main_, "Command5")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmd1")));
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command5")));
 
         // (5) Custom Map; Find Maps, walk to a map file and click it; Submit.
         QTest::mouseClick(Control<QRadioButton>(main_, "opt20"), Qt::LeftButton);
-        Control<QPushButton>(main_, "Command9")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
         ui::fmrmaps* finder = OpenWindow<ui::fmrmaps>();
         QVERIFY(finder);
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("maps"));
@@ -175,24 +175,24 @@ private slots:
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("deep"));
         ClickListItem(Control<ui::FileList>(finder, "File1"), QStringLiteral("orbital.map"));
         QCOMPARE(Control<QLineEdit>(finder, "txtfilename")->text(), QStringLiteral("orbital"));
-        Control<QPushButton>(finder, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(finder, "Command1")));
         QCOMPARE(Control<QLineEdit>(main_, "txtc")->text(), QStringLiteral("orbital"));
         //     Submit Gametype: the picker, Team King, submitted.
-        Control<QPushButton>(main_, "cmdGametype")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
         ui::fmrgametypes* picker = OpenWindow<ui::fmrgametypes>();
         QVERIFY(picker);
         ClickListItem(Control<QListWidget>(picker, "List1"), QStringLiteral("Team King"));
-        Control<QPushButton>(picker, "Command1")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(picker, "Command1")));
         QCOMPARE(Control<QLabel>(main_, "lbltype")->text(), QStringLiteral("\"Team King\""));
         QCOMPARE(Control<QLineEdit>(main_, "txtgametypes")->text(), QStringLiteral("Team King"));
         //     Create Map, which empties the custom map box.
-        Control<QPushButton>(main_, "Command5")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command5")));
         QVERIFY(Control<QLineEdit>(main_, "txtc")->text().isEmpty());
 
         // (6) Start Server right away? Yes, and Save.
         QTest::mouseClick(Control<QRadioButton>(main_, "opty2"), Qt::LeftButton);
         QVERIFY(Control<QRadioButton>(main_, "optyes2")->isChecked());
-        Control<QPushButton>(main_, "Command7")->click();
+        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command7")));
 
         const QByteArray expected = "Sv_name \"Orvane Night\"\r\n"
                                     "Sv_password \"pw\"\r\n"

@@ -1,0 +1,94 @@
+// A desktop of a test's own for the real xdg-open: the XDG directories point
+// into a temporary home, and installRecorder() makes the default application
+// for plain text a small script that writes down the path it was given.
+// Standard C++ only, so the core tests and the window tests share it.
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace orvane::testing {
+
+class XdgTestDesktop {
+public:
+    // home: an empty directory that outlives this object.
+    explicit XdgTestDesktop(std::filesystem::path home) : home_(std::move(home))
+    {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
+                                 "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "BROWSER", "DISPLAY"}) {
+            const char* value = std::getenv(name);
+            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+            ::unsetenv(name);
+        }
+        for (const char* directory : {"config", "data/applications", "system"})
+            std::filesystem::create_directories(home_ / directory);
+        ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", (home_ / "system").c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (home_ / "system").c_str(), 1);
+        // xdg-open consults desktop entries only in a graphical session; the
+        // recorder itself needs no display.
+        const auto& display = saved_["DISPLAY"];
+        ::setenv("DISPLAY", display ? display->c_str() : ":0", 1);
+    }
+    XdgTestDesktop(const XdgTestDesktop&) = delete;
+    XdgTestDesktop& operator=(const XdgTestDesktop&) = delete;
+    ~XdgTestDesktop()
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+    // Plain text opens with the recorder. It writes beside and renames, so
+    // the recording is never seen half written.
+    void installRecorder() const
+    {
+        const std::string script = (home_ / "record.sh").string();
+        Write(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + recording() + ".part' && mv '" + recording() + ".part' '"
+                          + recording() + "'\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        Write((home_ / "data" / "applications" / "orvane-test-recorder.desktop").string(),
+              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + script + " %f\nMimeType=text/plain;\n");
+        Write((home_ / "config" / "mimeapps.list").string(),
+              "[Default Applications]\ntext/plain=orvane-test-recorder.desktop\n");
+    }
+
+    // The file the recorder writes the path into.
+    std::string recording() const { return (home_ / "opened-path").string(); }
+
+    // What the recorder was given, once it has run; nothing after 5 s.
+    std::optional<std::string> waitForRecording() const
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (std::filesystem::exists(recording())) {
+                std::ifstream in(recording(), std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::nullopt;
+    }
+
+private:
+    static void Write(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    std::filesystem::path home_;
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+}  // namespace orvane::testing
