@@ -1,0 +1,59 @@
+#!/bin/sh
+# The Linux archive, as an operator meets it, on the test X session:
+#   archive_test.sh CPACK_CONFIG PACKAGE_NAME APP_ID
+# makes the archive with cpack, unpacks it into an empty folder, puts it into
+# a menu of the test's own with install-desktop-entry, and starts the program
+# through that menu entry: Save writes Init.TXT into the unpacked folder.
+set -eu
+config=$1 name=$2 id=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/portable_folder.sh"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+archive="$work/out/$name.tar.gz"
+[ -f "$archive" ] || fail "cpack made no $name.tar.gz: $(ls "$work/out")"
+
+# One folder at the top, named like the archive.
+top=$(tar -tzf "$archive" | sed 's|/.*||' | sort -u)
+[ "$top" = "$name" ] || fail "the archive's top level is '$top', not the one folder $name"
+unpacked="$work/server's folder"
+mkdir "$unpacked"
+tar -xzf "$archive" -C "$unpacked"
+folder="$unpacked/$name"
+check_portable_folder "$folder" "$id"
+for binary in OrvaneDED orvane_browser.so; do
+    file "$folder/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
+done
+
+# As unpacked, the entry names no folder (it cannot know it) and is valid.
+entry="$folder/share/applications/$id.desktop"
+[ "$(desktop_exec "$entry")" = OrvaneDED ] || fail "the archive's entry already names a folder: $(desktop_exec "$entry")"
+report=$(desktop-file-validate "$entry" 2>&1) || true
+[ -z "$report" ] || fail "desktop-file-validate on the archive's entry: $report"
+
+# install-desktop-entry completes it and puts a copy, with the icon's path,
+# into the menu; --remove takes the copy out again.
+menu="$work/data/applications/$id.desktop"
+XDG_DATA_HOME="$work/data" "$folder/install-desktop-entry" >/dev/null
+for written in "$entry" "$menu"; do
+    report=$(desktop-file-validate "$written" 2>&1) || true
+    [ -z "$report" ] || fail "desktop-file-validate on $written: $report"
+    [ "$(desktop_exec "$written")" = "\"$folder/OrvaneDED\"" ] ||
+        fail "$written starts $(desktop_exec "$written"), not $folder/OrvaneDED"
+done
+grep -qxF "Icon=$folder/share/icons/hicolor/256x256/apps/$id.png" "$menu" || fail "the menu entry does not name the folder's icon"
+XDG_DATA_HOME="$work/data" "$folder/install-desktop-entry" --remove >/dev/null
+[ ! -e "$menu" ] || fail "--remove left $menu"
+
+# Started from the menu of a desktop of its own, as a desktop launches it.
+"$here/run_program.sh" "$folder" sh -c \
+    '"$1/install-desktop-entry" >/dev/null && exec gio launch "$XDG_DATA_HOME/applications/$2.desktop"' \
+    sh "$folder" "$id"

@@ -1,0 +1,89 @@
+# Works real windows on an X display as an operator does: key presses and
+# clicks go through the X server (XTest, by xdotool) to whichever window has
+# the focus, and windows are closed through the window manager, so that the
+# program sees a real close. Sourced by POSIX sh scripts; needs xdotool, and
+# ImageMagick's import for screenshots.
+
+# The id of the first visible window whose title matches the extended
+# regular expression $1, waiting up to $2 seconds (default 20).
+xd_window() {
+    timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+# The process that owns window $1 (_NET_WM_PID).
+xd_pid() {
+    xdotool getwindowpid "$1"
+}
+
+# Brings window $1 forward and gives it the focus.
+xd_activate() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+    sleep 0.2
+}
+
+# Key presses into window $1, in xdotool's names (alt+f Down Return).
+xd_keys() {
+    xd_activate "$1"
+    shift
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.15
+    done
+}
+
+# Text typed into the focused control of window $1.
+xd_type() {
+    xd_activate "$1"
+    xdotool type --clearmodifiers --delay 8 "$2"
+}
+
+# A click at the centre of a control of window $1 laid out in twips (left,
+# top, width, height; 15 twips to a pixel), $6 pixels below the window's top
+# (the menu bar's height, or a frame's top in pixels), $7 pixels from its left.
+xd_click_twips() {
+    x=$(( ${7:-0} + ($2 + $4 / 2) / 15 ))
+    y=$(( ${6:-0} + ($3 + $5 / 2) / 15 ))
+    xd_activate "$1"
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    sleep 0.2
+}
+
+# How far the client area of window $1 lies below its top: the window's
+# height less the form's height in twips $2 (a menu bar's height).
+xd_menu_offset() {
+    height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+    echo $(( height - ($2 + 7) / 15 ))
+}
+
+# Closes window $1 as its close box would (Alt+F4 under openbox).
+xd_close() {
+    xd_keys "$1" alt+F4
+}
+
+# Waits up to $2 seconds (default 10) for process $1 to end; false if it
+# does not.
+xd_wait_exit() {
+    i=0
+    while [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; do
+        i=$((i + 1))
+        [ "$i" -le $(( ${2:-10} * 10 )) ] || return 1
+        sleep 0.1
+    done
+}
+
+# Waits up to $2 seconds (default 10) for file $1 to exist.
+xd_wait_file() {
+    i=0
+    until [ -e "$1" ]; do
+        i=$((i + 1))
+        [ "$i" -le $(( ${2:-10} * 10 )) ] || return 1
+        sleep 0.1
+    done
+}
+
+# A screenshot of window $1 with its window-manager frame, into $2.
+xd_shot() {
+    xd_activate "$1"
+    sleep 0.4
+    import -frame -window "$1" "$2"
+}
