@@ -36,7 +36,9 @@ fail() {
 # recorder that writes down the path it was given.
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export XDG_DATA_DIRS="$work/system" XDG_CONFIG_DIRS="$work/system"
+# The system's data stays readable: Qt finds the MIME database there, without
+# which the browser shows the bundled page as a blank.
+export XDG_DATA_DIRS="$work/system:/usr/local/share:/usr/share" XDG_CONFIG_DIRS="$work/system"
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/applications" "$XDG_DATA_DIRS"
 cat >"$work/record.sh" <<EOF
