@@ -17,8 +17,8 @@ if(WIN32 OR NOT ORVANE_BUILD_UI)
     return()
 endif()
 
-set(ORVANE_APP_ID "example.orvaneded.OrvaneDED" CACHE STRING
-    "Reverse-DNS name of the desktop entry, the icon and the AppStream metadata")
+# Reverse-DNS name of the desktop entry, the icon and the AppStream metadata.
+set(ORVANE_APP_ID example.orvaneded.OrvaneDED)
 # The day PROJECT_VERSION was released, for the AppStream metadata.
 set(ORVANE_RELEASE_DATE 2026-12-22)
 
@@ -101,3 +101,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/ArchiveEntry.cmake")
 set(CPACK_ORVANE_ARCHIVE_ENTRY "share/applications/${ORVANE_APP_ID}.desktop")
 include(CPack)
+
+if(ORVANE_BUILD_TESTS AND BUILD_TESTING)
+    add_subdirectory(tests/install)
+endif()
