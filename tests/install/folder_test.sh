@@ -1,24 +1,23 @@
 #!/bin/sh
 # `cmake --install` makes the portable folder:
-#   folder_test.sh BUILD_DIR FOLDER APP_ID
-# installs BUILD_DIR into FOLDER (afresh) and checks what it holds and that
-# the desktop entry starts the program there; then installs it once more
+#   folder_test.sh BUILD_DIR APP_ID
+# installs BUILD_DIR into temporary folders and checks what they hold and that
+# the desktop entry names the program there; then installs it once more
 # staged under DESTDIR, where the entry must name the prefix, not the stage.
 set -eu
-build=$1 folder=$2 id=$3
+build=$1 id=$2
 . "$(dirname "$0")/portable_folder.sh"
-
-rm -rf "$folder"
-cmake --install "$build" --prefix "$folder" >/dev/null
-check_portable_folder "$folder" "$id"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
+folder="$stage/Orvane \$erver \"1\""
+install_portable_folder "$build" "$folder"
+check_portable_folder "$folder" "$id"
 
 # A desktop entry quotes the program's path whole, with ", `, $ and \ escaped
 # and then the backslashes doubled, and % doubled. (Launching through the
 # entry, as a desktop parses it, is the installed-program test's.)
-cmake --install "$build" --prefix "$stage/100% sure" >/dev/null
+install_portable_folder "$build" "$stage/100% sure"
 for prefix in "$folder" "$stage/100% sure"; do
     quoted=$(printf '%s' "$prefix/OrvaneDED" | sed -e 's/[\\"`$]/\\&/g' -e 's/\\/\\\\/g' -e 's/%/%%/g')
     exec_value=$(desktop_exec "$prefix/share/applications/$id.desktop")
@@ -34,4 +33,4 @@ exec_value=$(desktop_exec "$stage/root/opt/orvane-server/share/applications/$id.
     echo "FAIL: staged under DESTDIR, Exec=$exec_value; expected the prefix, \"/opt/orvane-server/OrvaneDED\"" >&2
     exit 1
 }
-echo "OK: $folder"
+echo "OK: portable folders at $folder, $stage/100% sure and, staged, /opt/orvane-server"

@@ -49,3 +49,9 @@ check_portable_folder() {
 desktop_exec() {
     sed -n 's/^Exec=//p' "$1"
 }
+
+# A fresh portable folder: build $1 installed into folder $2.
+install_portable_folder() {
+    rm -rf "$2"
+    cmake --install "$1" --prefix "$2" >/dev/null
+}
