@@ -3,7 +3,8 @@
 #   archive_test.sh CPACK_CONFIG PACKAGE_NAME APP_ID
 # makes the archive with cpack, unpacks it into an empty folder, puts it into
 # a menu of the test's own with install-desktop-entry, and starts the program
-# through that menu entry: Save writes Init.TXT into the unpacked folder.
+# there and through that menu entry: Save writes Init.TXT into the unpacked
+# folder.
 set -eu
 config=$1 name=$2 id=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,7 +54,9 @@ grep -qxF "Icon=$folder/share/icons/hicolor/256x256/apps/$id.png" "$menu" || fai
 XDG_DATA_HOME="$work/data" "$folder/install-desktop-entry" --remove >/dev/null
 [ ! -e "$menu" ] || fail "--remove left $menu"
 
-# Started from the menu of a desktop of its own, as a desktop launches it.
+# Started in the folder as ./OrvaneDED, as an operator does from a terminal,
+# and from the menu of a desktop of its own, as a desktop launches it.
+"$here/run_program.sh" "$folder" sh -c 'cd "$1" && exec ./OrvaneDED' sh "$folder"
 "$here/run_program.sh" "$folder" sh -c \
     '"$1/install-desktop-entry" >/dev/null && exec gio launch "$XDG_DATA_HOME/applications/$2.desktop"' \
     sh "$folder" "$id"
