@@ -64,8 +64,14 @@ exe=$(readlink "/proc/$pid/exe")
 xd_type "$main" 'Sv_name "Installed"'
 xd_keys "$main" Return
 xd_type "$main" 'sv_maxplayers 8'
-xd_keys "$main" alt+f Down Return
-xd_wait_file "$folder/Init.TXT" || fail "Save wrote no $folder/Init.TXT"
+# (Sent again when no file comes: a key that comes before its menu is up is
+# lost on a busy machine.)
+for try in 1 2 3; do
+    xd_keys "$main" alt+f Down Return
+    ! xd_wait_file "$folder/Init.TXT" 5 || break
+    xd_keys "$main" Escape Escape
+done
+[ -e "$folder/Init.TXT" ] || fail "Save wrote no $folder/Init.TXT"
 expected=$(printf 'Sv_name "Installed"\r\nsv_maxplayers 8' | od -An -c)
 actual=$(od -An -c "$folder/Init.TXT")
 [ "$actual" = "$expected" ] || fail "Init.TXT holds$actual instead of$expected"
@@ -74,9 +80,7 @@ opened=$(cat "$work/opened")
 [ "$opened" = "$folder/Init.TXT" ] || fail "the opener was given '$opened', not '$folder/Init.TXT'"
 
 # Updates is a menu of its own, right of File and About.
-xd_keys "$main" alt+f Right Right Return
-updates=$(xd_window '^OrvaneDED Updates$' 30) || true
-[ -n "$updates" ] || fail "no Updates window appeared"
+updates=$(xd_menu "$main" '^OrvaneDED Updates$' alt+f Right Right Return) || fail "no Updates window appeared"
 # A mapping's path is the rest of its line from the first slash.
 module=$(grep -F '/orvane_browser.so' "/proc/$pid/maps" | head -n 1 | sed 's|^[^/]*||')
 [ "$module" = "$folder/orvane_browser.so" ] || fail "the Updates window loaded '$module', not $folder/orvane_browser.so"

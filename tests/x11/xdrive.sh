@@ -27,8 +27,28 @@ xd_keys() {
     shift
     for key in "$@"; do
         xdotool key --clearmodifiers "$key"
-        sleep 0.15
+        sleep 0.25
     done
+}
+
+# A menu item of window $1 that opens a window titled $2 (an extended regular
+# expression), reached by the keys that follow (alt+f Right Down Return);
+# prints the new window's id. A key that comes before its menu is up is lost
+# on a busy machine, so the keys are sent again (after Escapes) when no such
+# window appears; false after three tries.
+xd_menu() {
+    win=$1 title=$2
+    shift 2
+    for try in 1 2 3; do
+        xd_keys "$win" "$@"
+        opened=$(xd_window "$title" 10)
+        if [ -n "$opened" ]; then
+            echo "$opened"
+            return 0
+        fi
+        xd_keys "$win" Escape Escape
+    done
+    return 1
 }
 
 # Text typed into the focused control of window $1.
