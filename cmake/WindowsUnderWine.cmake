@@ -43,11 +43,58 @@ if(_orvane_missing)
     return()
 endif()
 
+# ---- Qt for Windows ----------------------------------------------------------
+
+# The program itself needs a Qt built for mingw-w64, which Debian does not
+# ship: tools/qt-for-windows builds one from Debian's qt6-base source once per
+# machine into a cache outside the build tree and names it (at once, when it
+# is there already). Without it the core's Windows tests still run.
+option(ORVANE_WINDOWS_PROGRAM "Also build OrvaneDED.exe and its zip for Windows" ON)
+set(ORVANE_WINDOWS_QT_PREFIX "" CACHE PATH
+    "A Qt 6 for x86_64-w64-mingw32 to build OrvaneDED.exe with; empty: the one tools/qt-for-windows builds and caches")
+set(_orvane_windows_qt "")
+if(ORVANE_WINDOWS_PROGRAM AND ORVANE_BUILD_UI)
+    if(ORVANE_WINDOWS_QT_PREFIX)
+        set(_orvane_windows_qt "${ORVANE_WINDOWS_QT_PREFIX}")
+    else()
+        # Its progress and any reason for failing go to the console as they come.
+        execute_process(COMMAND "${PROJECT_SOURCE_DIR}/tools/qt-for-windows"
+            OUTPUT_VARIABLE _orvane_qt_out RESULT_VARIABLE _orvane_qt_rc
+            OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(_orvane_qt_rc EQUAL 0)
+            string(REGEX REPLACE ".*\n" "" _orvane_windows_qt "${_orvane_qt_out}")
+        endif()
+    endif()
+    if(_orvane_windows_qt AND NOT EXISTS "${_orvane_windows_qt}/lib/cmake/Qt6/Qt6Config.cmake")
+        message(WARNING "${_orvane_windows_qt} holds no Qt 6 (lib/cmake/Qt6/Qt6Config.cmake).")
+        set(_orvane_windows_qt "")
+    endif()
+    if(_orvane_windows_qt)
+        message(STATUS "Qt for Windows: ${_orvane_windows_qt}")
+    else()
+        message(WARNING
+            "No OrvaneDED.exe for Windows: no Qt for Windows (tools/qt-for-windows says why, above). "
+            "The core's Windows tests still run; -DORVANE_WINDOWS_PROGRAM=OFF skips the program.")
+    endif()
+endif()
+
+set(_orvane_windows_program_args -DORVANE_BUILD_UI:BOOL=OFF)
+if(_orvane_windows_qt)
+    # Qt's tools (moc, rcc, uic) are the host's, from the same Qt version.
+    get_filename_component(_orvane_host_qt_cmake_dir "${Qt6_DIR}/.." ABSOLUTE)
+    set(_orvane_windows_program_args
+        -DORVANE_BUILD_UI:BOOL=ON
+        "-DCMAKE_FIND_ROOT_PATH:PATH=${_orvane_windows_qt}"
+        -DQT_HOST_PATH:PATH=/usr
+        "-DQT_HOST_PATH_CMAKE_DIR:PATH=${_orvane_host_qt_cmake_dir}")
+endif()
+
 include(ExternalProject)
 
 # The build settings as this build has them. Values go into an initial-cache
 # script, so characters CMake would read as syntax are escaped.
-set(_orvane_forced ORVANE_BUILD_UI ORVANE_BUILD_BENCHMARKS ORVANE_WINDOWS_TESTS ORVANE_BUILD_TESTS)
+set(_orvane_forced ORVANE_BUILD_UI ORVANE_BUILD_BENCHMARKS ORVANE_WINDOWS_TESTS ORVANE_BUILD_TESTS
+    ORVANE_WINDOWS_PROGRAM ORVANE_WINDOWS_QT_PREFIX)
 set(_orvane_cache_args)
 get_cmake_property(_orvane_cache_variables CACHE_VARIABLES)
 foreach(_var IN LISTS _orvane_cache_variables)
@@ -80,7 +127,7 @@ ExternalProject_Add(orvane_windows
         "-DCMAKE_BUILD_TYPE=${_orvane_build_type}"
     CMAKE_CACHE_ARGS
         ${_orvane_cache_args}
-        -DORVANE_BUILD_UI:BOOL=OFF
+        ${_orvane_windows_program_args}
         -DORVANE_BUILD_BENCHMARKS:BOOL=OFF
         -DORVANE_WINDOWS_TESTS:BOOL=OFF
         -DORVANE_BUILD_TESTS:BOOL=ON
