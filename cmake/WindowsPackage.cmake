@@ -7,7 +7,7 @@
 # and at the plugins Qt loads at run time: a DLL one of them imports is
 # shipped if it is in SEARCH_DIRS (Qt's and the compiler's), and is taken to
 # be part of Windows if the mingw-w64 SDK has an import library for it
-# (SYSTEM_LIB_DIR/lib<name>.a). Any other import stops the packaging, so
+# (SYSTEM_LIB_DIR/lib<name>.a) or if it is an API set (api-ms-win-*). Any other import stops the packaging, so
 # nothing needed is left out; nothing that no one imports is shipped. The
 # copies are stripped. The zip holds the folder's content at its top level,
 # so that unzipping it into the server's folder puts OrvaneDED.exe there,
@@ -86,7 +86,9 @@ while(_queue)
             continue()
         endif()
         string(REGEX REPLACE "\\.dll$" "" _base "${_key}")
-        if(EXISTS "${SYSTEM_LIB_DIR}/lib${_base}.a")
+        # api-ms-win-*, ext-ms-*: API sets, which Windows' loader resolves
+        # itself (the SDK reaches them through umbrella libraries).
+        if(EXISTS "${SYSTEM_LIB_DIR}/lib${_base}.a" OR _key MATCHES "^(api|ext)-ms-")
             list(APPEND _system "${_key}")
             continue()
         endif()
@@ -97,18 +99,14 @@ while(_queue)
     endforeach()
 endwhile()
 
-# Smaller by more than half, and nothing of the build machine's paths in it.
+# Without symbols and debug information: a DLL's exports are in its export
+# table, which stripping keeps.
 file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE "${FOLDER}" "${FOLDER}/*")
 list(SORT _files)
 foreach(_file IN LISTS _files)
-    if(_file MATCHES "\\.exe$")
-        set(_how --strip-all)
-    else()
-        set(_how --strip-unneeded)
-    endif()
-    execute_process(COMMAND "${STRIP}" ${_how} "${FOLDER}/${_file}" RESULT_VARIABLE _rc)
+    execute_process(COMMAND "${STRIP}" --strip-all "${FOLDER}/${_file}" RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
-        message(FATAL_ERROR "${STRIP} ${_how} ${FOLDER}/${_file} failed")
+        message(FATAL_ERROR "${STRIP} --strip-all ${FOLDER}/${_file} failed")
     endif()
 endforeach()
 

@@ -173,6 +173,9 @@ set(_orvane_wine_environment_changes
     "DISPLAY=unset:"
     "WAYLAND_DISPLAY=unset:")
 
+# Every test that runs programs in the prefix holds its lock: the tests on the
+# display stop the prefix's server before and after them (see
+# tests/windows/in-wine-xsession.sh), which must not happen under another test.
 function(_orvane_wine_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "COMMAND;PROPERTIES")
     add_test(NAME ${name} COMMAND ${arg_COMMAND})
@@ -180,6 +183,7 @@ function(_orvane_wine_test name)
         ENVIRONMENT "${_orvane_wine_environment}"
         ENVIRONMENT_MODIFICATION "${_orvane_wine_environment_changes}"
         TIMEOUT ${arg_TIMEOUT}
+        RESOURCE_LOCK wine-prefix
         ${arg_PROPERTIES})
 endfunction()
 
@@ -196,12 +200,22 @@ _orvane_wine_test(windows.wine_associations
     TIMEOUT 60
     PROPERTIES FIXTURES_REQUIRED WinePrefix FIXTURES_SETUP WineAssociations)
 
+# Debian's Wine puts no fonts into a prefix; without Wine's own (Tahoma and
+# the rest, from the fonts-wine package) Qt falls back to a serif face.
+_orvane_wine_test(windows.wine_fonts
+    COMMAND sh -c [=[
+        set -- /usr/share/wine/fonts/*.ttf
+        [ -f "$1" ] || { echo "No Wine fonts in /usr/share/wine/fonts: install the Debian package fonts-wine." >&2; exit 1; }
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts" && cp "$@" "$WINEPREFIX/drive_c/windows/Fonts/"]=]
+    TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED WinePrefix FIXTURES_SETUP WineFonts)
+
 # Stops the prefix's wineserver and, with it, every Windows program still
 # running there. With none running there is nothing to stop.
 _orvane_wine_test(windows.wine_shutdown
     COMMAND sh -c "\"$0\" -k || true" "${WINESERVER_EXECUTABLE}"
     TIMEOUT 60
-    PROPERTIES FIXTURES_CLEANUP "WinePrefix;WineAssociations")
+    PROPERTIES FIXTURES_CLEANUP "WinePrefix;WineAssociations;WineFonts")
 
 # One CTest test per executable; GoogleTest's own output names what failed.
 foreach(_orvane_exe IN ITEMS
@@ -218,3 +232,65 @@ foreach(_orvane_exe IN ITEMS
             WORKING_DIRECTORY "${_orvane_dir}"
             FIXTURES_REQUIRED "WinePrefix;WineAssociations")
 endforeach()
+
+# ---- The program, from its zip ------------------------------------------------
+
+if(NOT _orvane_windows_qt)
+    return()
+endif()
+
+set(_orvane_package_zip "${_orvane_windows_build}/OrvaneDED-${PROJECT_VERSION}-windows-x64.zip")
+find_program(MINGW_W64_OBJDUMP NAMES ${_orvane_mingw_target}-objdump DOC "mingw-w64 objdump, to read import tables")
+find_program(MINGW_W64_NM NAMES ${_orvane_mingw_target}-nm DOC "mingw-w64 nm, to look for symbols")
+execute_process(COMMAND "${MINGW_W64_CXX}" -print-file-name=libkernel32.a
+    OUTPUT_VARIABLE _orvane_system_lib OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(_orvane_system_lib_dir "${_orvane_system_lib}" DIRECTORY)
+
+add_test(NAME windows.package
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/package_test.sh"
+        "${MINGW_W64_OBJDUMP}" "${MINGW_W64_NM}" "${_orvane_package_zip}" "${_orvane_system_lib_dir}"
+        "${CMAKE_BINARY_DIR}/windows-package-test")
+set_tests_properties(windows.package PROPERTIES TIMEOUT 120)
+
+# On the X session with openbox that the window tests start (fixture x11),
+# which shares its desktop with them one test at a time.
+get_directory_property(_orvane_xsession_state DIRECTORY "${PROJECT_SOURCE_DIR}/tests/ui"
+    DEFINITION ORVANE_XSESSION_STATE)
+if(NOT _orvane_xsession_state)
+    message(WARNING "No tests of OrvaneDED.exe under Wine: the window tests' X session is not set up.")
+    return()
+endif()
+set(_orvane_in_xsession "${PROJECT_SOURCE_DIR}/tests/windows/in-wine-xsession.sh"
+    "${_orvane_xsession_state}" "${WINESERVER_EXECUTABLE}")
+set(_orvane_on_display_fixtures "WinePrefix;WineAssociations;WineFonts;x11")
+
+# The key events of the start-up, seen by a low-level keyboard hook in
+# another Windows program, and the program's resources.
+set(_orvane_keys_dir "${CMAKE_BINARY_DIR}/windows-program-test")
+_orvane_windows_path(_orvane_keys_program "${_orvane_keys_dir}/OrvaneDED.exe")
+_orvane_wine_test(windows.program
+    COMMAND ${_orvane_in_xsession} sh -c [=[rm -rf "$1" && mkdir -p "$1" && cd "$1" && unzip -q "$2" &&
+                                          exec "$3" "$4" --gtest_color=no]=]
+        sh "${_orvane_keys_dir}" "${_orvane_package_zip}" "${WINE64_EXECUTABLE}"
+        "${_orvane_windows_build}/tests/windows/orvane_program_tests.exe"
+    TIMEOUT 120
+    PROPERTIES
+        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
+        RESOURCE_LOCK "wine-prefix;x11-desktop")
+set_property(TEST windows.program APPEND PROPERTY ENVIRONMENT "ORVANE_PROGRAM=${_orvane_keys_program}")
+
+# The unzipped package driven by mouse and keyboard, as an operator would.
+find_program(XDOTOOL_EXECUTABLE xdotool)
+find_program(XCLIP_EXECUTABLE xclip)
+if(NOT XDOTOOL_EXECUTABLE OR NOT XCLIP_EXECUTABLE)
+    message(WARNING "No operator test of OrvaneDED.exe: it needs the Debian packages xdotool and xclip.")
+    return()
+endif()
+_orvane_wine_test(windows.operator
+    COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/operator_test.sh"
+        "${WINE64_EXECUTABLE}" "${_orvane_package_zip}" "${CMAKE_BINARY_DIR}/windows-operator-test"
+        "${CMAKE_BINARY_DIR}/artifacts"
+    TIMEOUT 300
+    PROPERTIES
+        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
+        RESOURCE_LOCK "wine-prefix;x11-desktop")
