@@ -30,9 +30,11 @@ set(ORVANE_PACKAGE_NAME "OrvaneDED-${PROJECT_VERSION}-windows-x64")
 set(ORVANE_PACKAGE_FOLDER "${CMAKE_BINARY_DIR}/package/${ORVANE_PACKAGE_NAME}")
 set(ORVANE_PACKAGE_ZIP "${CMAKE_BINARY_DIR}/${ORVANE_PACKAGE_NAME}.zip")
 
-# Lists cross the command line with | between their items.
+# The plugins Qt loads by name at run time: the windows platform, the
+# Windows Vista style, and JPEG for the About and Credits pictures. Lists
+# cross the command line with | between their items.
 set(_orvane_plugins
-    "platforms=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>|styles=$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>")
+    "platforms=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>|styles=$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>|imageformats=$<TARGET_FILE:Qt6::QJpegPlugin>")
 set(_orvane_search_dirs "$<TARGET_FILE_DIR:Qt6::Core>|${_orvane_cxx_runtime_dir}|${_orvane_pthread_runtime_dir}")
 
 add_custom_command(OUTPUT "${ORVANE_PACKAGE_ZIP}"
@@ -46,7 +48,7 @@ add_custom_command(OUTPUT "${ORVANE_PACKAGE_ZIP}"
         "-DFOLDER=${ORVANE_PACKAGE_FOLDER}"
         "-DZIP=${ORVANE_PACKAGE_ZIP}"
         -P "${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake"
-    DEPENDS OrvaneDED "${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake"
+    DEPENDS OrvaneDED "${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake" "${CMAKE_CURRENT_LIST_FILE}"
     COMMENT "Packaging ${ORVANE_PACKAGE_NAME}.zip"
     VERBATIM)
 add_custom_target(orvane_windows_package ALL DEPENDS "${ORVANE_PACKAGE_ZIP}")

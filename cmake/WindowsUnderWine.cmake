@@ -279,6 +279,33 @@ _orvane_wine_test(windows.program
         RESOURCE_LOCK "wine-prefix;x11-desktop")
 set_property(TEST windows.program APPEND PROPERTY ENVIRONMENT "ORVANE_PROGRAM=${_orvane_keys_program}")
 
+# The window tests, built for Windows and run under Wine on the windows
+# platform: each test the window tests build for Windows (see
+# tests/ui/CMakeLists.txt), as windows.ui.<name>.
+get_property(_orvane_windows_ui_tests GLOBAL PROPERTY ORVANE_WINDOWS_UI_TESTS)
+set(_orvane_runtime_dirs)
+foreach(_dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND "${MINGW_W64_CXX}" -print-file-name=${_dll}
+        OUTPUT_VARIABLE _file OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(_dir "${_file}" DIRECTORY)
+    get_filename_component(_dir "${_dir}" REALPATH)
+    list(APPEND _orvane_runtime_dirs "${_dir}")
+endforeach()
+string(REPLACE ";" ":" _orvane_runtime_dirs "${_orvane_runtime_dirs}")
+_orvane_windows_path(_orvane_windows_artifacts "${CMAKE_BINARY_DIR}/artifacts/windows")
+foreach(_orvane_test IN LISTS _orvane_windows_ui_tests)
+    _orvane_wine_test(windows.ui.${_orvane_test}
+        COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
+            "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
+            "${_orvane_windows_build}/tests/ui/${_orvane_test}.exe"
+        TIMEOUT 300
+        PROPERTIES
+            FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
+            RESOURCE_LOCK "wine-prefix;x11-desktop")
+    set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT
+        "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}")
+endforeach()
+
 # The unzipped package driven by mouse and keyboard, as an operator would.
 find_program(XDOTOOL_EXECUTABLE xdotool)
 find_program(XCLIP_EXECUTABLE xclip)

@@ -214,6 +214,31 @@ sleep 0.5
 shot updates
 close_window "OrvaneDED Updates"
 
+# Both pictures are JPEG files inside the program: they show only when the
+# package has Qt's JPEG plugin.
+step "the About and Credits pictures"
+colours() {  # WINDOW GEOMETRY: the number of colours in that part of the window
+    import -window "$1" -crop "$2" +repage -format '%k' info: 2>/dev/null
+}
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 57 $((bar / 2)) click 1  # the About menu
+sleep 0.3
+xdotool key Down Down Return                                # Help, About
+about=$(window "About")
+sleep 0.5
+shot about
+[ "$(colours "$about" 388x128+8+184)" -gt 100 ] || fail "the About window shows no picture"
+close_window "About"
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 57 $((bar / 2)) click 1
+sleep 0.3
+xdotool key Down Down Down Return                           # Help, About, Credits
+credits=$(window "Credits")
+sleep 0.5
+shot credits
+[ "$(colours "$credits" 180x180+340+300)" -gt 100 ] || fail "the Credits window shows no background picture"
+close_window "Credits"
+
 step "Exit with the game type picker open"
 click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype
 picker=$(window "GameTypes")

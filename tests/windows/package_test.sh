@@ -1,7 +1,7 @@
 #!/bin/sh
 # What the Windows zip holds, read back from the zip itself:
 #   package_test.sh OBJDUMP NM ZIP SYSTEM_LIB_DIR WORK_DIR
-# - the program, the platform and style plugins and the compiler's runtime at
+# - the program, the platform, style and JPEG plugins and the compiler's runtime at
 #   its top level (unzipped into the server's folder, OrvaneDED.exe lands
 #   there);
 # - every DLL that one of its files imports is in it or is Windows' own (an
@@ -26,7 +26,7 @@ mkdir -p "$work/zip"
 cd "$work/zip"
 unzip -q "$zip"
 
-for f in OrvaneDED.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+for f in OrvaneDED.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qjpeg.dll \
          Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     [ -f "$f" ] || fail "the zip has no $f at its top level"
 done
@@ -55,7 +55,7 @@ done <../imports.lower
 cut -f2 ../imports.lower | sort -u >../imported
 while read -r f; do
     case $f in
-    OrvaneDED.exe|platforms/*|styles/*) continue ;;  # what Qt and the operator load by name
+    OrvaneDED.exe|platforms/*|styles/*|imageformats/*) continue ;;  # what Qt and the operator load by name
     esac
     name=$(printf '%s' "$f" | tr 'A-Z' 'a-z')
     grep -qx -F "$name" ../imported || fail "$f is in the zip, but nothing in it imports it"
