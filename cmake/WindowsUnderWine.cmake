@@ -233,6 +233,16 @@ foreach(_orvane_exe IN ITEMS
             FIXTURES_REQUIRED "WinePrefix;WineAssociations")
 endforeach()
 
+# ---- Qt for Windows, the set-up step ---------------------------------------------
+
+# Around the long build: failed and stopped builds, the stamp, the second call.
+if(ORVANE_BUILD_UI)
+    add_test(NAME windows.qt_for_windows
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/qt_for_windows_test.sh"
+            "${PROJECT_SOURCE_DIR}/tools/qt-for-windows" "${CMAKE_BINARY_DIR}/qt-for-windows-test")
+    set_tests_properties(windows.qt_for_windows PROPERTIES TIMEOUT 120)
+endif()
+
 # ---- The program, from its zip ------------------------------------------------
 
 if(NOT _orvane_windows_qt)
