@@ -106,6 +106,7 @@ expect_file() {  # FILE PRINTF-FORMAT WHAT
 # ---- A folder of its own, in a prefix with no other copy of any DLL ---------
 
 rm -rf "$work"
+rm -f "$artifacts/windows-failure.png"
 mkdir -p "$server"
 (cd "$server" && unzip -q "$zip")
 others=$(find "$WINEPREFIX/drive_c" \( -iname 'qt6*.dll' -o -iname 'libstdc++-6.dll' -o -iname 'libgcc_s_seh-1.dll' \
