@@ -43,11 +43,58 @@ if(_orvane_missing)
     return()
 endif()
 
+# ---- Qt for Windows ----------------------------------------------------------
+
+# The program itself needs a Qt built for mingw-w64, which Debian does not
+# ship: tools/qt-for-windows builds one from Debian's qt6-base source once per
+# machine into a cache outside the build tree and names it (at once, when it
+# is there already). Without it the core's Windows tests still run.
+option(ORVANE_WINDOWS_PROGRAM "Also build OrvaneDED.exe and its zip for Windows" ON)
+set(ORVANE_WINDOWS_QT_PREFIX "" CACHE PATH
+    "A Qt 6 for x86_64-w64-mingw32 to build OrvaneDED.exe with; empty: the one tools/qt-for-windows builds and caches")
+set(_orvane_windows_qt "")
+if(ORVANE_WINDOWS_PROGRAM AND ORVANE_BUILD_UI)
+    if(ORVANE_WINDOWS_QT_PREFIX)
+        set(_orvane_windows_qt "${ORVANE_WINDOWS_QT_PREFIX}")
+    else()
+        # Its progress and any reason for failing go to the console as they come.
+        execute_process(COMMAND "${PROJECT_SOURCE_DIR}/tools/qt-for-windows"
+            OUTPUT_VARIABLE _orvane_qt_out RESULT_VARIABLE _orvane_qt_rc
+            OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(_orvane_qt_rc EQUAL 0)
+            string(REGEX REPLACE ".*\n" "" _orvane_windows_qt "${_orvane_qt_out}")
+        endif()
+    endif()
+    if(_orvane_windows_qt AND NOT EXISTS "${_orvane_windows_qt}/lib/cmake/Qt6/Qt6Config.cmake")
+        message(WARNING "${_orvane_windows_qt} holds no Qt 6 (lib/cmake/Qt6/Qt6Config.cmake).")
+        set(_orvane_windows_qt "")
+    endif()
+    if(_orvane_windows_qt)
+        message(STATUS "Qt for Windows: ${_orvane_windows_qt}")
+    else()
+        message(WARNING
+            "No OrvaneDED.exe for Windows: no Qt for Windows (tools/qt-for-windows says why, above). "
+            "The core's Windows tests still run; -DORVANE_WINDOWS_PROGRAM=OFF skips the program.")
+    endif()
+endif()
+
+set(_orvane_windows_program_args -DORVANE_BUILD_UI:BOOL=OFF)
+if(_orvane_windows_qt)
+    # Qt's tools (moc, rcc, uic) are the host's, from the same Qt version.
+    get_filename_component(_orvane_host_qt_cmake_dir "${Qt6_DIR}/.." ABSOLUTE)
+    set(_orvane_windows_program_args
+        -DORVANE_BUILD_UI:BOOL=ON
+        "-DCMAKE_FIND_ROOT_PATH:PATH=${_orvane_windows_qt}"
+        -DQT_HOST_PATH:PATH=/usr
+        "-DQT_HOST_PATH_CMAKE_DIR:PATH=${_orvane_host_qt_cmake_dir}")
+endif()
+
 include(ExternalProject)
 
 # The build settings as this build has them. Values go into an initial-cache
 # script, so characters CMake would read as syntax are escaped.
-set(_orvane_forced ORVANE_BUILD_UI ORVANE_BUILD_BENCHMARKS ORVANE_WINDOWS_TESTS ORVANE_BUILD_TESTS)
+set(_orvane_forced ORVANE_BUILD_UI ORVANE_BUILD_BENCHMARKS ORVANE_WINDOWS_TESTS ORVANE_BUILD_TESTS
+    ORVANE_WINDOWS_PROGRAM ORVANE_WINDOWS_QT_PREFIX)
 set(_orvane_cache_args)
 get_cmake_property(_orvane_cache_variables CACHE_VARIABLES)
 foreach(_var IN LISTS _orvane_cache_variables)
@@ -80,7 +127,7 @@ ExternalProject_Add(orvane_windows
         "-DCMAKE_BUILD_TYPE=${_orvane_build_type}"
     CMAKE_CACHE_ARGS
         ${_orvane_cache_args}
-        -DORVANE_BUILD_UI:BOOL=OFF
+        ${_orvane_windows_program_args}
         -DORVANE_BUILD_BENCHMARKS:BOOL=OFF
         -DORVANE_WINDOWS_TESTS:BOOL=OFF
         -DORVANE_BUILD_TESTS:BOOL=ON
@@ -126,6 +173,9 @@ set(_orvane_wine_environment_changes
     "DISPLAY=unset:"
     "WAYLAND_DISPLAY=unset:")
 
+# Every test that runs programs in the prefix holds its lock: the tests on the
+# display stop the prefix's server before and after them (see
+# tests/windows/in-wine-xsession.sh), which must not happen under another test.
 function(_orvane_wine_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "COMMAND;PROPERTIES")
     add_test(NAME ${name} COMMAND ${arg_COMMAND})
@@ -133,6 +183,7 @@ function(_orvane_wine_test name)
         ENVIRONMENT "${_orvane_wine_environment}"
         ENVIRONMENT_MODIFICATION "${_orvane_wine_environment_changes}"
         TIMEOUT ${arg_TIMEOUT}
+        RESOURCE_LOCK wine-prefix
         ${arg_PROPERTIES})
 endfunction()
 
@@ -149,12 +200,22 @@ _orvane_wine_test(windows.wine_associations
     TIMEOUT 60
     PROPERTIES FIXTURES_REQUIRED WinePrefix FIXTURES_SETUP WineAssociations)
 
+# Debian's Wine puts no fonts into a prefix; without Wine's own (Tahoma and
+# the rest, from the fonts-wine package) Qt falls back to a serif face.
+_orvane_wine_test(windows.wine_fonts
+    COMMAND sh -c [=[
+        set -- /usr/share/wine/fonts/*.ttf
+        [ -f "$1" ] || { echo "No Wine fonts in /usr/share/wine/fonts: install the Debian package fonts-wine." >&2; exit 1; }
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts" && cp "$@" "$WINEPREFIX/drive_c/windows/Fonts/"]=]
+    TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED WinePrefix FIXTURES_SETUP WineFonts)
+
 # Stops the prefix's wineserver and, with it, every Windows program still
 # running there. With none running there is nothing to stop.
 _orvane_wine_test(windows.wine_shutdown
     COMMAND sh -c "\"$0\" -k || true" "${WINESERVER_EXECUTABLE}"
     TIMEOUT 60
-    PROPERTIES FIXTURES_CLEANUP "WinePrefix;WineAssociations")
+    PROPERTIES FIXTURES_CLEANUP "WinePrefix;WineAssociations;WineFonts")
 
 # One CTest test per executable; GoogleTest's own output names what failed.
 foreach(_orvane_exe IN ITEMS
@@ -171,3 +232,102 @@ foreach(_orvane_exe IN ITEMS
             WORKING_DIRECTORY "${_orvane_dir}"
             FIXTURES_REQUIRED "WinePrefix;WineAssociations")
 endforeach()
+
+# ---- Qt for Windows, the set-up step ---------------------------------------------
+
+# Around the long build: failed and stopped builds, the stamp, the second call.
+if(ORVANE_BUILD_UI)
+    add_test(NAME windows.qt_for_windows
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/qt_for_windows_test.sh"
+            "${PROJECT_SOURCE_DIR}/tools/qt-for-windows" "${CMAKE_BINARY_DIR}/qt-for-windows-test")
+    set_tests_properties(windows.qt_for_windows PROPERTIES TIMEOUT 120)
+endif()
+
+# ---- The program, from its zip ------------------------------------------------
+
+if(NOT _orvane_windows_qt)
+    return()
+endif()
+
+set(_orvane_package_zip "${_orvane_windows_build}/OrvaneDED-${PROJECT_VERSION}-windows-x64.zip")
+find_program(MINGW_W64_OBJDUMP NAMES ${_orvane_mingw_target}-objdump DOC "mingw-w64 objdump, to read import tables")
+find_program(MINGW_W64_NM NAMES ${_orvane_mingw_target}-nm DOC "mingw-w64 nm, to look for symbols")
+execute_process(COMMAND "${MINGW_W64_CXX}" -print-file-name=libkernel32.a
+    OUTPUT_VARIABLE _orvane_system_lib OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(_orvane_system_lib_dir "${_orvane_system_lib}" DIRECTORY)
+
+add_test(NAME windows.package
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/package_test.sh"
+        "${MINGW_W64_OBJDUMP}" "${MINGW_W64_NM}" "${_orvane_package_zip}" "${_orvane_system_lib_dir}"
+        "${CMAKE_BINARY_DIR}/windows-package-test")
+set_tests_properties(windows.package PROPERTIES TIMEOUT 120)
+
+# On the X session with openbox that the window tests start (fixture x11),
+# which shares its desktop with them one test at a time.
+get_directory_property(_orvane_xsession_state DIRECTORY "${PROJECT_SOURCE_DIR}/tests/ui"
+    DEFINITION ORVANE_XSESSION_STATE)
+if(NOT _orvane_xsession_state)
+    message(WARNING "No tests of OrvaneDED.exe under Wine: the window tests' X session is not set up.")
+    return()
+endif()
+set(_orvane_in_xsession "${PROJECT_SOURCE_DIR}/tests/windows/in-wine-xsession.sh"
+    "${_orvane_xsession_state}" "${WINESERVER_EXECUTABLE}")
+set(_orvane_on_display_fixtures "WinePrefix;WineAssociations;WineFonts;x11")
+
+# The key events of the start-up, seen by a low-level keyboard hook in
+# another Windows program, and the program's resources.
+set(_orvane_keys_dir "${CMAKE_BINARY_DIR}/windows-program-test")
+_orvane_windows_path(_orvane_keys_program "${_orvane_keys_dir}/OrvaneDED.exe")
+_orvane_wine_test(windows.program
+    COMMAND ${_orvane_in_xsession} sh -c [=[rm -rf "$1" && mkdir -p "$1" && cd "$1" && unzip -q "$2" &&
+                                          exec "$3" "$4" --gtest_color=no]=]
+        sh "${_orvane_keys_dir}" "${_orvane_package_zip}" "${WINE64_EXECUTABLE}"
+        "${_orvane_windows_build}/tests/windows/orvane_program_tests.exe"
+    TIMEOUT 120
+    PROPERTIES
+        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
+        RESOURCE_LOCK "wine-prefix;x11-desktop")
+set_property(TEST windows.program APPEND PROPERTY ENVIRONMENT "ORVANE_PROGRAM=${_orvane_keys_program}")
+
+# The window tests, built for Windows and run under Wine on the windows
+# platform: each test the window tests build for Windows (see
+# tests/ui/CMakeLists.txt), as windows.ui.<name>.
+get_property(_orvane_windows_ui_tests GLOBAL PROPERTY ORVANE_WINDOWS_UI_TESTS)
+set(_orvane_runtime_dirs)
+foreach(_dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND "${MINGW_W64_CXX}" -print-file-name=${_dll}
+        OUTPUT_VARIABLE _file OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(_dir "${_file}" DIRECTORY)
+    get_filename_component(_dir "${_dir}" REALPATH)
+    list(APPEND _orvane_runtime_dirs "${_dir}")
+endforeach()
+string(REPLACE ";" ":" _orvane_runtime_dirs "${_orvane_runtime_dirs}")
+_orvane_windows_path(_orvane_windows_artifacts "${CMAKE_BINARY_DIR}/artifacts/windows")
+foreach(_orvane_test IN LISTS _orvane_windows_ui_tests)
+    _orvane_wine_test(windows.ui.${_orvane_test}
+        COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
+            "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
+            "${_orvane_windows_build}/tests/ui/${_orvane_test}.exe"
+        TIMEOUT 300
+        PROPERTIES
+            FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
+            RESOURCE_LOCK "wine-prefix;x11-desktop")
+    set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT
+        "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}")
+endforeach()
+
+# The unzipped package driven by mouse and keyboard, as an operator would.
+find_program(XDOTOOL_EXECUTABLE xdotool)
+find_program(XCLIP_EXECUTABLE xclip)
+if(NOT XDOTOOL_EXECUTABLE OR NOT XCLIP_EXECUTABLE)
+    message(WARNING "No operator test of OrvaneDED.exe: it needs the Debian packages xdotool and xclip.")
+    return()
+endif()
+_orvane_wine_test(windows.operator
+    COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/operator_test.sh"
+        "${WINE64_EXECUTABLE}" "${_orvane_package_zip}" "${CMAKE_BINARY_DIR}/windows-operator-test"
+        "${CMAKE_BINARY_DIR}/artifacts"
+    TIMEOUT 300
+    PROPERTIES
+        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
+        RESOURCE_LOCK "wine-prefix;x11-desktop")

@@ -8,15 +8,11 @@ set(CMAKE_C_COMPILER ${MINGW_W64_TARGET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_W64_TARGET}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_W64_TARGET}-windres)
 
-# Libraries and headers come from the target's tree only, programs (tools run
-# during the build) from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_W64_TARGET})
+# Libraries and headers come from the target's tree only (and from a Qt for
+# Windows, when the build names its prefix in CMAKE_FIND_ROOT_PATH), programs
+# (tools run during the build) from the host.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${MINGW_W64_TARGET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The runtime (libstdc++, libgcc, winpthread) goes into each executable, so
-# one runs without DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QtGui/qtguiglobal.h>
+#if QT_CONFIG(opengl)
+#include <QOpenGLContext>
+#endif
 
 #include <memory>
 
@@ -17,8 +20,10 @@
 // needs a global share context before its first view; Qt makes one at
 // start-up only when Qt::AA_ShareOpenGLContexts is set before the
 // application object, which costs every start of the tool.
+#if QT_CONFIG(opengl)
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+#endif
 
 namespace orvane::ui {
 namespace {
@@ -38,6 +43,7 @@ void AllowBrowserAsRoot()
 #endif
 }
 
+#if QT_CONFIG(opengl)
 QtMessageHandler previousHandler = nullptr;
 
 // Qt warns that the attribute belongs before the application object; here
@@ -62,6 +68,10 @@ void EnsureShareContext()
     context->create();
     qt_gl_set_global_share_context(context);
 }
+#else
+// A Qt without OpenGL (the Windows build) has no Qt WebEngine either.
+void EnsureShareContext() {}
+#endif
 
 }  // namespace
 

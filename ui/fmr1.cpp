@@ -138,8 +138,10 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
     buildTabOrder();
     connectHandlers();
 
-    // The form's size is its client area, below the menu bar.
-    resize(size() + QSize(0, menuBar()->sizeHint().height()));
+    // The form's size is its client area, below the menu bar: as high as the
+    // window's layout makes it at this width (on Windows a pixel more than
+    // its size hint).
+    resize(size() + QSize(0, menuBar()->heightForWidth(width())));
     txt1->setFocus();
 }
 

@@ -3,20 +3,23 @@
 orvane_ui_test(NAME info_windows_test
     SOURCES window_test_support.h info_windows/info_fixture.h info_windows/info_windows_test.cpp)
 
-# On the private X session with openbox: the Updates window maximised by a
-# real window manager, real page loads in the browser module, screenshots.
-orvane_ui_test(NAME info_windows_x11_test X11
-    SOURCES info_windows/info_fixture.h info_windows/info_windows_x11_test.cpp
-    LIBS Qt6::Network)
-target_compile_definitions(info_windows_x11_test PRIVATE
-    ORVANE_BROWSER_MODULE="$<TARGET_FILE:orvane_browser>")
-target_link_libraries(info_windows_x11_test PRIVATE orvane_build_settings)
-add_dependencies(info_windows_x11_test orvane_browser)
-set_tests_properties(ui.info_windows_x11_test PROPERTIES TIMEOUT 180)
+# Linux only: the browser module is Qt WebEngine's.
+if(NOT WIN32)
+    # On the private X session with openbox: the Updates window maximised by a
+    # real window manager, real page loads in the browser module, screenshots.
+    orvane_ui_test(NAME info_windows_x11_test X11
+        SOURCES info_windows/info_fixture.h info_windows/info_windows_x11_test.cpp
+        LIBS Qt6::Network)
+    target_compile_definitions(info_windows_x11_test PRIVATE
+        ORVANE_BROWSER_MODULE="$<TARGET_FILE:orvane_browser>")
+    target_link_libraries(info_windows_x11_test PRIVATE orvane_build_settings)
+    add_dependencies(info_windows_x11_test orvane_browser)
+    set_tests_properties(ui.info_windows_x11_test PROPERTIES TIMEOUT 180)
 
-# The tool starts without Qt WebEngine: only the browser module links it.
-add_test(NAME ui.OrvaneDED_does_not_link_webengine
-         COMMAND sh -c [=[tool=$(ldd "$1") && module=$(ldd "$2") &&
-                          printf '%s' "$module" | grep -qi webengine &&
-                          ! printf '%s' "$tool" | grep -i webengine]=]
-                 sh $<TARGET_FILE:OrvaneDED> $<TARGET_FILE:orvane_browser>)
+    # The tool starts without Qt WebEngine: only the browser module links it.
+    add_test(NAME ui.OrvaneDED_does_not_link_webengine
+             COMMAND sh -c [=[tool=$(ldd "$1") && module=$(ldd "$2") &&
+                              printf '%s' "$module" | grep -qi webengine &&
+                              ! printf '%s' "$tool" | grep -i webengine]=]
+                     sh $<TARGET_FILE:OrvaneDED> $<TARGET_FILE:orvane_browser>)
+endif()

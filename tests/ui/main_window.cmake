@@ -9,6 +9,8 @@ orvane_ui_test(NAME main_window_x11_test X11 SOURCES window_test_support.h main_
 
 # The program started without a display, and with a platform named on its
 # command line.
-orvane_ui_test(NAME program_start_test SOURCES main_window/program_start_test.cpp)
-target_compile_definitions(program_start_test PRIVATE ORVANE_PROGRAM="$<TARGET_FILE:OrvaneDED>")
-add_dependencies(program_start_test OrvaneDED)
+orvane_ui_test(NAME program_start_test LINUX SOURCES main_window/program_start_test.cpp)
+if(NOT WIN32)
+    target_compile_definitions(program_start_test PRIVATE ORVANE_PROGRAM="$<TARGET_FILE:OrvaneDED>")
+    add_dependencies(program_start_test OrvaneDED)
+endif()

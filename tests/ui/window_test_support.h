@@ -241,7 +241,11 @@ public:
 
     std::string script() const { return ui::CrLfText(control<QPlainTextEdit>(QStringLiteral("txt1"))); }
 
-    QString initPath() const { return exeDir + QStringLiteral("/Init.TXT"); }
+    // As the tool forms it: the directory, the platform's separator, the name.
+    QString initPath() const
+    {
+        return QString::fromStdString(platform::JoinPath(exeDir.toStdString(), "Init.TXT"));
+    }
     std::optional<QByteArray> initFile() const { return FileBytes(initPath()); }
 
     QString motdPath() const { return dir.filePath(QStringLiteral("motd")); }

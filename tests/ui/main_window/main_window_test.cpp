@@ -3,7 +3,9 @@
 // the bytes of Init.TXT.
 #include "script_lines.h"
 #include "window_test_support.h"
+#ifndef Q_OS_WIN
 #include "xdg_test_desktop.h"
+#endif
 
 #include "fmr2.h"
 #include "fmrgametypes.h"
@@ -371,6 +373,10 @@ void MainWindowTest::realXdgOpen_data()
 void MainWindowTest::realXdgOpen()
 {
     QFETCH(bool, handler);
+#ifdef Q_OS_WIN
+    Q_UNUSED(handler);
+    QSKIP("xdg-open is Linux's; the real ShellExecuteA is tested with the packaged program (windows.operator)");
+#else
     const QTemporaryDir home;
     const testing::XdgTestDesktop xdg(home.path().toStdString());
     if (handler)
@@ -390,6 +396,7 @@ void MainWindowTest::realXdgOpen()
         QCOMPARE(desk.messages.messages[0].text, QStringLiteral("Failed to start '%1'").arg(desk.initPath()));
         QCOMPARE(desk.messages.messages[0].title, ui::ApplicationTitle());
     }
+#endif
 }
 
 void MainWindowTest::scriptBoxShowsLineBreaks()

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTest>
 
 #include <filesystem>
@@ -35,6 +36,17 @@ QString Reason(std::errc code)
 QString Native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The root of the drive the test's tree is on: "/" on Linux, a drive
+// letter's root ("C:/") on Windows.
+QString RootDrive()
+{
+#ifdef Q_OS_WIN
+    return QStorageInfo(QDir::tempPath()).rootPath();
+#else
+    return QStringLiteral("/");
+#endif
 }
 
 }  // namespace
@@ -148,8 +160,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("letter with label") << "C:/" << "SYSTEM" << "c: [SYSTEM]";
         QTest::newRow("letter without") << "D:/" << "" << "d:";
-        QTest::newRow("root") << "/" << "" << "/";
-        QTest::newRow("root with label") << "/" << "rootfs" << "/ [rootfs]";
+        QTest::newRow("root") << "/" << "" << Native("/");
+        QTest::newRow("root with label") << "/" << "rootfs" << Native("/") + " [rootfs]";
         QTest::newRow("mount point") << "/media/usb" << "MAPS" << Native("/media/usb") + " [MAPS]";
         QTest::newRow("mount point with slash") << "/mnt/games/" << "" << Native("/mnt/games");
     }
@@ -173,10 +185,15 @@ private slots:
         QVERIFY(Control<QLineEdit>(w, "txtfilename")->text().isEmpty());
         QVERIFY(messages_->messages.isEmpty());
 
-        // The real drives: the root first, the current directory's drive selected.
+        // The real drives: the root first (on Windows the first letter), the
+        // current directory's drive selected.
         const QList<ui::Drive> drives = Control<ui::DriveList>(w, "Drive1")->drives();
         QVERIFY(!drives.isEmpty());
+#ifdef Q_OS_WIN
+        QCOMPARE(drives.first().root, QDir::drives().first().absoluteFilePath());
+#else
         QCOMPARE(drives.first().root, QStringLiteral("/"));
+#endif
         for (const ui::Drive& drive : drives)
             QVERIFY2(QFileInfo(drive.root).isDir(), qPrintable(drive.root));
         QVERIFY(Control<ui::DriveList>(w, "Drive1")->currentIndex() >= 0);
@@ -284,12 +301,12 @@ private slots:
         fmrmaps* w = open(QStringLiteral("maps/custom"));
         QVERIFY(w);
         const QString mapsText = ui::DriveText(at("maps"), QStringLiteral("MAPS"));
-        useDrives(w, {{QStringLiteral("/"), ui::DriveText(QStringLiteral("/"), {})}, {at("maps"), mapsText}});
+        useDrives(w, {{RootDrive(), ui::DriveText(RootDrive(), {})}, {at("maps"), mapsText}});
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
-        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native("/"));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native("/"));
-        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("/"));
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(RootDrive()));
+        QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(RootDrive()));
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), ui::DriveText(RootDrive(), {}));
 
         // From the keyboard, onto the drive with a label.
         Control<ui::DriveList>(w, "Drive1")->setFocus();
@@ -305,14 +322,14 @@ private slots:
     {
         fmrmaps* w = open(QString());
         QVERIFY(w);
-        useDrives(w, {{QStringLiteral("/"), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps drive")}});
+        useDrives(w, {{RootDrive(), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps drive")}});
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 0);
         DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("maps"));
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps")));  // a directory change, not a drive change
         // So the root drive can be chosen again straight away.
         Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
-        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native("/"));
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(RootDrive()));
     }
 
     // ---- what cannot be read -------------------------------------------------
@@ -356,7 +373,7 @@ private slots:
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         const QString badText = ui::DriveText(at(root), QStringLiteral("CD"));
-        useDrives(w, {{QStringLiteral("/"), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps")}, {at(root), badText}});
+        useDrives(w, {{RootDrive(), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps")}, {at(root), badText}});
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         Control<QLineEdit>(w, "txtfilename")->setText(QStringLiteral("typed"));
 
@@ -372,13 +389,16 @@ private slots:
 
         // The readable drives still work.
         Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
-        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native("/"));
+        QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(RootDrive()));
         QCOMPARE(messages_->messages.size(), 1);
     }
 
     void aCurrentDirectoryThatIsGoneStartsAtTheFirstDrive()
     {
         // The finder is opened from a directory removed behind the process's back.
+#ifdef Q_OS_WIN
+        QSKIP("Windows does not let a process's current directory be removed");
+#endif
         cwd_ = std::make_unique<CurrentDirectory>(at("maps/custom/deep"));
         QVERIFY(QDir(at("maps/custom")).removeRecursively());
         window_ = std::make_unique<fmrmaps>(*context_, nullptr);

@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# The Windows package as an operator meets it: the zip unzipped into a folder
+# of its own, OrvaneDED.exe started from there under Wine (run through
+# in-wine-xsession.sh, on the test X session with openbox) and driven with the
+# mouse and keyboard through xdotool. Windows are closed the way an operator
+# closes them, through the window manager (Alt+F4).
+#   operator_test.sh WINE64 ZIP WORK_DIR ARTIFACT_DIR
+# WINEPREFIX names the prefix; its .txt files open with the test's recorder,
+# which writes what it was given to the file ORVANE_OPEN_RECORD names.
+set -euo pipefail
+wine=$1
+zip=$2
+work=$3
+artifacts=$4
+: "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
+
+caption='Orvane Dedicated Server Ver 1.5'
+server=$work/server
+record=$work/opened.txt
+motd=$WINEPREFIX/drive_c/motd
+clipboard_pid=
+
+cleanup() {
+    [ -z "$clipboard_pid" ] || kill "$clipboard_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+shot() {  # NAME: the whole screen, as the operator sees it
+    mkdir -p "$artifacts"
+    import -window root "$artifacts/windows-$1.png" 2>/dev/null || true
+}
+fail() {
+    echo "FAIL: $*" >&2
+    shot failure
+    exit 1
+}
+step() { echo "-- $*"; }
+
+# As a Windows program names a file of this host: the Z: drive is /.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The visible window with exactly this caption, waiting up to 30 s for it.
+window() {
+    local id i
+    for ((i = 0; i < 300; i++)); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window \"$1\" appeared"
+}
+gone() {  # CAPTION: waits up to 10 s until no such window is shown
+    local i
+    for ((i = 0; i < 100; i++)); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window \"$1\" is still open"
+}
+
+# A click into the middle of a control of a form, placed as the form lays it
+# out: left, top, width, height in twips (15 to a pixel), below a menu bar of
+# BAR pixels.
+click() {  # WINDOW LEFT TOP WIDTH HEIGHT [BAR]
+    local x=$((($2 + $4 / 2) / 15)) y=$((($3 + $5 / 2) / 15 + ${6:-0}))
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    sleep 0.2
+}
+type_text() {
+    xdotool type --delay 20 "$1"
+}
+# Characters beyond the US keyboard come the way an operator often brings
+# them, pasted from elsewhere.
+paste() {
+    [ -z "$clipboard_pid" ] || kill "$clipboard_pid" 2>/dev/null || true
+    printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+    clipboard_pid=$!
+    sleep 0.3
+    xdotool key ctrl+v
+    sleep 0.3
+}
+close_window() {  # CAPTION
+    xdotool windowactivate --sync "$(window "$1")" key --clearmodifiers alt+F4
+    gone "$1"
+}
+answer_message() {  # CAPTION of a message box: reads it, then OK
+    local box
+    box=$(window "$1")
+    sleep 0.3
+    shot "$2"
+    xdotool windowactivate --sync "$box" key Return
+    gone "$1"
+}
+expect_file() {  # FILE PRINTF-FORMAT WHAT
+    printf "$2" >"$work/expected"
+    cmp "$work/expected" "$1" || {
+        echo "expected:" >&2; od -c "$work/expected" | head -n 20 >&2
+        echo "got:" >&2; od -c "$1" | head -n 20 >&2 || true
+        fail "$3"
+    }
+}
+
+# ---- A folder of its own, in a prefix with no other copy of any DLL ---------
+
+rm -rf "$work"
+rm -f "$artifacts/windows-failure.png"
+mkdir -p "$server"
+(cd "$server" && unzip -q "$zip")
+others=$(find "$WINEPREFIX/drive_c" \( -iname 'qt6*.dll' -o -iname 'libstdc++-6.dll' -o -iname 'libgcc_s_seh-1.dll' \
+    -o -iname 'libwinpthread-1.dll' -o -iname 'qwindows*.dll' \) -print)
+[ -z "$others" ] || fail "the prefix holds other copies of the program's DLLs: $others"
+unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
+rm -f "$motd" "$record"
+export ORVANE_OPEN_RECORD
+ORVANE_OPEN_RECORD=$(windows_path "$record")
+
+# Started from elsewhere: Init.TXT belongs beside the program, not in the
+# working directory.
+step "start"
+mkdir -p "$work/elsewhere"
+cd "$work/elsewhere"
+"$wine" "$server/OrvaneDED.exe" >"$work/program.log" 2>&1 &
+program=$!
+main=$(window "$caption")
+[ "$(xdotool getwindowname "$main")" = "$caption" ] || fail "the main window's caption is not \"$caption\""
+read -r width height < <(xdotool getwindowgeometry "$main" | awk '/Geometry:/ { split($2, s, "x"); print s[1], s[2] }')
+# The form is 10725 x 8565 twips; the menu bar sits above it.
+bar=$((height - 571))
+[ "$width" -eq 715 ] && [ "$bar" -gt 10 ] && [ "$bar" -lt 40 ] \
+    || fail "the main window is ${width}x${height}, not 715 wide with the 571-pixel form below a menu bar"
+
+# ---- The settings, the message of the day, Save ------------------------------
+
+step "fill in the settings"
+click "$main" 7320 120 2655 375 "$bar"   # Name
+type_text "R"
+paste "é"
+type_text " Arena"
+click "$main" 7320 600 2655 375 "$bar"   # Password
+type_text "pw"
+click "$main" 7320 1080 2655 375 "$bar"  # Rcon
+type_text "rc"
+click "$main" 7320 1560 2655 375 "$bar"  # Max Players
+type_text "16"
+click "$main" 7320 2040 2655 375 "$bar"  # Mapcycle Timeout
+type_text "5"
+click "$main" 7320 2640 975 390 "$bar"   # Friendly Fire: Yes
+
+step "Set Motd, then Save there"
+click "$main" 7320 3120 2655 375 "$bar"  # Set Motd
+motd_window=$(window "Message of the Day")
+type_text "Welcome to Orvane"
+click "$motd_window" 3960 3360 3015 375  # Save
+answer_message "Saved" motd_saved
+gone "Message of the Day"
+[ -f "$motd" ] || fail "Save in the Message of the Day window wrote no drive_c/motd"
+expect_file "$motd" 'Welcome to Orvane\r\n' "C:\\motd does not hold the message followed by CR LF"
+
+step "Create Settings, start right away, Save"
+click "$main" 6000 3720 2055 495 "$bar"  # Create Settings
+click "$main" 960 6960 855 375 "$bar"    # Start Server right away?: Yes
+sleep 0.3
+shot main_window
+click "$main" 240 7560 3615 855 "$bar"   # Save
+for ((i = 0; i < 200; i++)); do
+    [ -f "$record" ] && break
+    sleep 0.1
+done
+[ -f "$server/Init.TXT" ] || fail "Save wrote no Init.TXT beside OrvaneDED.exe"
+[ ! -e "$work/elsewhere/Init.TXT" ] || fail "Save wrote Init.TXT into the working directory"
+script='Sv_name "R\351 Arena"\r\nSv_password "pw"\r\nSv_rcon_password "rc"\r\nsv_maxplayers 16\r\nsv_mapcycle_timeout 5\r\nsv_public true\r\nsv_log_enabled 1\r\nsv_log_echo_chat 1\r\nsv_friendly_fire 3\r\nsv_modt c:/motd\r\nsv_mapcycle_begin'
+expect_file "$server/Init.TXT" "$script" "Init.TXT does not hold the script in the ANSI code page, CR LF between lines, no final line end"
+[ -f "$record" ] || fail "the shell did not hand Init.TXT to the application associated with .txt files"
+expect_file "$record" "$(windows_path "$server/Init.TXT" | sed 's/\\/\\\\/g')\n" \
+    "the associated application was not given the path of the Init.TXT beside OrvaneDED.exe"
+
+# ---- A character the code page cannot hold -----------------------------------
+
+step "an unencodable character in the script is refused"
+rm -f "$record"
+click "$main" 120 600 3975 5655 "$bar"   # the script box
+xdotool key ctrl+End
+paste "Ω"
+click "$main" 240 7560 3615 855 "$bar"   # Save
+answer_message "OrvaneDED" refused_init_file
+expect_file "$server/Init.TXT" "$script" "the refused save changed Init.TXT"
+sleep 1
+[ ! -e "$record" ] || fail "a refused save still opened Init.TXT"
+
+step "an unencodable character in the message of the day is refused"
+click "$main" 7320 3120 2655 375 "$bar"  # Set Motd
+motd_window=$(window "Message of the Day")
+paste "Ω"
+click "$motd_window" 3960 3360 3015 375  # Save
+answer_message "OrvaneDED" refused_motd
+window "Message of the Day" >/dev/null
+expect_file "$motd" 'Welcome to Orvane\r\n' "the refused save changed C:\\motd"
+close_window "Message of the Day"
+
+# ---- The other windows --------------------------------------------------------
+
+step "the map finder and the Updates window"
+click "$main" $((4320 + 4560)) $((4200 + 960)) 1335 195 "$bar"  # Find Maps
+window "Orvane CE Maps" >/dev/null
+sleep 0.5
+shot map_finder
+close_window "Orvane CE Maps"
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 110 $((bar / 2)) click 1  # the Updates menu
+window "OrvaneDED Updates" >/dev/null
+sleep 0.5
+shot updates
+close_window "OrvaneDED Updates"
+
+# Both pictures are JPEG files inside the program: they show only when the
+# package has Qt's JPEG plugin.
+step "the About and Credits pictures"
+colours() {  # WINDOW GEOMETRY: the number of colours in that part of the window
+    import -window "$1" -crop "$2" +repage -format '%k' info: 2>/dev/null
+}
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 57 $((bar / 2)) click 1  # the About menu
+sleep 0.3
+xdotool key Down Down Return                                # Help, About
+about=$(window "About")
+sleep 0.5
+shot about
+[ "$(colours "$about" 388x128+8+184)" -gt 100 ] || fail "the About window shows no picture"
+close_window "About"
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 57 $((bar / 2)) click 1
+sleep 0.3
+xdotool key Down Down Down Return                           # Help, About, Credits
+credits=$(window "Credits")
+sleep 0.5
+shot credits
+[ "$(colours "$credits" 180x180+340+300)" -gt 100 ] || fail "the Credits window shows no background picture"
+close_window "Credits"
+
+step "Exit with the game type picker open"
+click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype
+picker=$(window "GameTypes")
+sleep 0.5
+shot game_type_picker
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+f
+sleep 0.3
+xdotool key Down Down Return                 # File > New, Save, Exit
+gone "$caption"
+sleep 1
+kill -0 "$program" 2>/dev/null || fail "closing the main window ended the program while the picker was open"
+[ -n "$(xdotool search --onlyvisible --name '^GameTypes$' 2>/dev/null)" ] || fail "the picker closed with the main window"
+xdotool windowactivate --sync "$picker" key --clearmodifiers alt+F4
+for ((i = 0; i < 150; i++)); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "the program kept running after its last window closed"
+wait "$program" || fail "the program ended with status $?"
+echo "ok"
