@@ -3,9 +3,104 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <memory>
+
 namespace orvane::browser {
+namespace {
+
+bool IsLocalFile(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+}
+
+// A page may read no local file: the one file it may show is the tool's own
+// updates address, when a build names a local page.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    void allow(const QUrl& address) { address_ = address; }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (IsLocalFile(info.requestUrl()) &&
+            !(info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && info.requestUrl() == address_))
+            info.block(true);
+    }
+
+private:
+    QUrl address_;
+};
+
+class UpdatesPage : public QWebEnginePage {
+public:
+    UpdatesPage(QWebEngineProfile* profile, LocalFileGuard& guard) : QWebEnginePage(profile), guard_(guard) {}
+
+    void loadAddress(const QUrl& address)
+    {
+        address_ = address;
+        guard_.allow(address);
+        load(address);
+    }
+
+protected:
+    // Links, scripts, redirects and frames of a page open no local file.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (!IsLocalFile(url))
+            return true;
+        return isMainFrame && type == NavigationTypeTyped && url == address_;
+    }
+
+private:
+    LocalFileGuard& guard_;
+    QUrl address_;
+};
+
+// Each view has an off-the-record profile of its own (made without a storage
+// name): cookies, cache and web storage live in memory and go with the
+// window. The tool writes no files but its own two.
+class UpdatesView : public QWebEngineView {
+public:
+    explicit UpdatesView(QWidget* parent) : QWebEngineView(parent), profile_(std::make_unique<QWebEngineProfile>())
+    {
+        // Chromium makes directories for an off-the-record profile all the
+        // same (for the old Web SQL databases, as soon as a page uses any
+        // storage that counts against a quota); a path that no one can
+        // create keeps them off the disk too. Everything else works as before.
+        profile_->setPersistentStoragePath(QStringLiteral("/dev/null/OrvaneDED"));
+        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QWebEngineSettings* settings = profile_->settings();
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        profile_->setUrlRequestInterceptor(&guard_);
+        page_ = std::make_unique<UpdatesPage>(profile_.get(), guard_);
+        setPage(page_.get());
+    }
+    UpdatesView(const UpdatesView&) = delete;
+    UpdatesView& operator=(const UpdatesView&) = delete;
+
+    // The page goes before its profile, and both before the view.
+    ~UpdatesView() override
+    {
+        page_.reset();
+        profile_.reset();
+    }
+
+    void loadAddress(const QUrl& address) { page_->loadAddress(address); }
+
+private:
+    LocalFileGuard guard_;
+    std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<UpdatesPage> page_;
+};
+
+}  // namespace
 
 class WebEngineModule : public QObject, public ui::BrowserModule {
     Q_OBJECT
@@ -13,14 +108,20 @@ class WebEngineModule : public QObject, public ui::BrowserModule {
     Q_INTERFACES(orvane::ui::BrowserModule)
 
 public:
-    // The views use Qt WebEngine's default profile, which keeps nothing on
-    // disk: the tool writes no files but its own two.
-    QWidget* createView(QWidget* parent) override { return new QWebEngineView(parent); }
+    // Qt WebEngine starts with its first profile and reads its switches from
+    // the environment then: it starts here, while the loader has set what it
+    // needs.
+    WebEngineModule() { QWebEngineProfile starting; }
 
-    void navigate(QWidget* view, const QUrl& url) override
+    Result<QWidget*> createView(QWidget* parent) override { return static_cast<QWidget*>(new UpdatesView(parent)); }
+
+    Status navigate(QWidget* view, const QUrl& url) override
     {
-        if (auto* web = qobject_cast<QWebEngineView*>(view))
-            web->load(url);
+        auto* web = dynamic_cast<UpdatesView*>(view);
+        if (!web)
+            return Fail("this view was not made by the browser module");
+        web->loadAddress(url);
+        return {};
     }
 };
 

@@ -4,23 +4,25 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPluginLoader>
-#include <QtGui/qtguiglobal.h>
-#if QT_CONFIG(opengl)
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include "web_browser_control.h"
+#else
+#include <QByteArray>
 #include <QOpenGLContext>
-#endif
+#include <QPluginLoader>
 
+#include <map>
 #include <memory>
+#include <string>
 
-#ifdef Q_OS_UNIX
 #include <unistd.h>
-#endif
 
 // Exported by QtGui but declared only in a private header. Qt WebEngine
 // needs a global share context before its first view; Qt makes one at
 // start-up only when Qt::AA_ShareOpenGLContexts is set before the
 // application object, which costs every start of the tool.
-#if QT_CONFIG(opengl)
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 #endif
@@ -34,16 +36,52 @@ QString& ModuleFileOverride()
     return file;
 }
 
-// Chromium's sandbox cannot start for root; everyone else keeps it.
-void AllowBrowserAsRoot()
-{
-#ifdef Q_OS_UNIX
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-}
+#ifndef Q_OS_WIN
 
-#if QT_CONFIG(opengl)
+// What the browser needs from the environment only while it starts: Qt
+// WebEngine reads its switches when its first profile is made, Mesa its
+// settings when the first OpenGL context is. Everything set meanwhile, by
+// the tool or by Qt WebEngine itself, is taken back afterwards, so that the
+// programs the tool starts later (xdg-open and the editor Save opens) get
+// the environment the tool was given and not, say, a disabled sandbox.
+class StartingEnvironment {
+public:
+    StartingEnvironment() : before_(Variables()) {}
+    StartingEnvironment(const StartingEnvironment&) = delete;
+    StartingEnvironment& operator=(const StartingEnvironment&) = delete;
+
+    ~StartingEnvironment()
+    {
+        const std::map<std::string, std::string> now = Variables();
+        for (const auto& [name, value] : now)
+            if (!before_.contains(name))
+                qunsetenv(name.c_str());
+        for (const auto& [name, value] : before_) {
+            const auto current = now.find(name);
+            if (current == now.end() || current->second != value)
+                qputenv(name.c_str(), QByteArray::fromStdString(value));
+        }
+    }
+
+    static void Set(const char* name, const char* value) { qputenv(name, QByteArray(value)); }
+
+private:
+    // The variables as bytes: a value need not be text in any encoding.
+    static std::map<std::string, std::string> Variables()
+    {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; entry && *entry; ++entry) {
+            const std::string text(*entry);
+            const std::size_t equals = text.find('=');
+            if (equals != std::string::npos)
+                variables.emplace(text.substr(0, equals), text.substr(equals + 1));
+        }
+        return variables;
+    }
+
+    std::map<std::string, std::string> before_;
+};
+
 QtMessageHandler previousHandler = nullptr;
 
 // Qt warns that the attribute belongs before the application object; here
@@ -68,23 +106,56 @@ void EnsureShareContext()
     context->create();
     qt_gl_set_global_share_context(context);
 }
-#else
-// A Qt without OpenGL (the Windows build) has no Qt WebEngine either.
-void EnsureShareContext() {}
+
+Result<BrowserModule*> LoadModuleFile()
+{
+    const QFileInfo file(BrowserModuleFile());
+    if (!file.exists()) {
+        return Fail(QCoreApplication::translate("Form1", "The browser module %1 is not in %2")
+                        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()))
+                        .toStdString());
+    }
+
+    // The tool writes no files but its own two: neither Qt nor Mesa may keep
+    // compiled shaders on disk for the browser's drawing.
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    const StartingEnvironment starting;
+    StartingEnvironment::Set("MESA_SHADER_CACHE_DISABLE", "true");
+    // Chromium's sandbox cannot start for root; everyone else keeps it.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        StartingEnvironment::Set("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Qt WebEngine looks for the share context as soon as it is loaded.
+    EnsureShareContext();
+
+    auto loader = std::make_unique<QPluginLoader>(file.absoluteFilePath());
+    if (!loader->load())
+        return Fail(loader->errorString().toStdString());
+    // The module starts its engine as its instance is made.
+    auto* module = qobject_cast<BrowserModule*>(loader->instance());
+    if (!module) {
+        loader->unload();
+        return Fail(QCoreApplication::translate("Form1", "%1 is not an OrvaneDED browser module")
+                        .arg(QDir::toNativeSeparators(file.absoluteFilePath()))
+                        .toStdString());
+    }
+    // Loaded once, for the rest of the run.
+    (void)loader.release();
+    return module;
+}
+
 #endif
 
 }  // namespace
 
 QString BrowserModuleFile()
 {
+#ifdef Q_OS_WIN
+    return {};
+#else
     if (!ModuleFileOverride().isEmpty())
         return ModuleFileOverride();
-#ifdef Q_OS_WIN
-    const QString name = QStringLiteral("orvane_browser.dll");
-#else
-    const QString name = QStringLiteral("orvane_browser.so");
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orvane_browser.so"));
 #endif
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 void SetBrowserModuleFile(const QString& file)
@@ -94,26 +165,17 @@ void SetBrowserModuleFile(const QString& file)
 
 Result<BrowserModule*> LoadBrowserModule()
 {
-    static QPluginLoader* loaded = nullptr;
+#ifdef Q_OS_WIN
+    return &browser::WebBrowserControlModule();
+#else
+    static BrowserModule* module = nullptr;
+    if (module)
+        return module;
+    Result<BrowserModule*> loaded = LoadModuleFile();
     if (loaded)
-        return qobject_cast<BrowserModule*>(loaded->instance());
-
-    // Qt WebEngine looks for the share context as soon as it is loaded.
-    AllowBrowserAsRoot();
-    EnsureShareContext();
-    auto loader = std::make_unique<QPluginLoader>(BrowserModuleFile());
-    if (!loader->load())
-        return Fail(loader->errorString().toStdString());
-    auto* module = qobject_cast<BrowserModule*>(loader->instance());
-    if (!module) {
-        const QString file = QDir::toNativeSeparators(loader->fileName());
-        loader->unload();
-        return Fail(QCoreApplication::translate("Form1", "%1 is not an OrvaneDED browser module.")
-                        .arg(file)
-                        .toStdString());
-    }
-    loaded = loader.release();
-    return module;
+        module = loaded.value();
+    return loaded;
+#endif
 }
 
 }  // namespace orvane::ui

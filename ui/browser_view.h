@@ -1,8 +1,11 @@
-// The embedded browser of the Updates window. It lives in a module of its own
-// (browser/), loaded when the first Updates window is created, so that the
-// tool does not pay for Qt WebEngine at start-up; this is all the windows
-// know of it.
+// The embedded browser of the Updates window, as the windows know it. On
+// Linux it lives in a module of its own (browser/, Qt WebEngine), loaded when
+// the first Updates window is created, so that the tool does not pay for Qt
+// WebEngine at start-up. On Windows it is the system's WebBrowser control,
+// built into the program (browser/web_browser_control.*).
 #pragma once
+
+#include "result.h"
 
 #include <QtPlugin>
 
@@ -15,14 +18,16 @@ class BrowserModule {
 public:
     virtual ~BrowserModule() = default;
 
-    // A browser area, owned by parent.
-    virtual QWidget* createView(QWidget* parent) = 0;
+    // A browser area, owned by parent; or why none could be made.
+    virtual Result<QWidget*> createView(QWidget* parent) = 0;
 
-    // Tells a view made by createView to load url.
-    virtual void navigate(QWidget* view, const QUrl& url) = 0;
+    // Tells a view made by createView to load url; or why it cannot. Called
+    // once per view.
+    virtual Status navigate(QWidget* view, const QUrl& url) = 0;
 };
 
 }  // namespace orvane::ui
 
-#define ORVANE_BROWSER_MODULE_IID "org.orvaneded.BrowserModule/1"
+// A module built against another version of this interface is refused.
+#define ORVANE_BROWSER_MODULE_IID "org.orvaneded.BrowserModule/2"
 Q_DECLARE_INTERFACE(orvane::ui::BrowserModule, ORVANE_BROWSER_MODULE_IID)

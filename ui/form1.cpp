@@ -8,6 +8,26 @@
 #include <QUrl>
 
 namespace orvane::ui {
+namespace {
+
+// The browser module, a view of it, and the page asked for: the first of
+// these that fails says why there is no page.
+Result<QWidget*> ShowPage(QWidget* parent, const QUrl& address)
+{
+    const Result<BrowserModule*> module = LoadBrowserModule();
+    if (!module)
+        return Fail(module.reason());
+    Result<QWidget*> view = module.value()->createView(parent);
+    if (!view)
+        return view;
+    if (const Status asked = module.value()->navigate(view.value(), address); !asked) {
+        delete view.value();
+        return Fail(asked.reason());
+    }
+    return view;
+}
+
+}  // namespace
 
 Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
@@ -15,13 +35,12 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window)
 
     // The window's load: the page is asked for once, now.
     const QUrl address(context_.updatesUrl);
-    if (const Result<BrowserModule*> browser = LoadBrowserModule()) {
-        WebBrowser1 = browser.value()->createView(this);
-        browser.value()->navigate(WebBrowser1, address);
+    if (const Result<QWidget*> view = ShowPage(this, address)) {
+        WebBrowser1 = view.value();
     } else {
-        auto* notice = new QLabel(tr("The embedded browser could not be loaded, so the updates page %1 cannot be "
-                                     "shown here.\n\n%2")
-                                      .arg(address.toDisplayString(), Text(browser.reason())),
+        // In the browser's place, so that no box interrupts and the tool goes on.
+        auto* notice = new QLabel(tr("The updates page %1 cannot be shown here.\n\n%2.")
+                                      .arg(address.toDisplayString(), Text(view.reason())),
                                   this);
         notice->setWordWrap(true);
         notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);

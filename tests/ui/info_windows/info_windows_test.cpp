@@ -295,13 +295,20 @@ void InfoWindowsTest::singleInstance()
 void InfoWindowsTest::updatesWithoutBrowserModule_data()
 {
     QTest::addColumn<QString>("module");
+    QTest::addColumn<QStringList>("named");
 
-    QTest::newRow("no such file") << QStringLiteral("missing/orvane_browser.so");
-    QTest::newRow("not a library") << QStringLiteral("orvane_browser.so");
+    // As when the executable is copied alone: the module it looks for is
+    // named with the directory it looked in.
+    const QString executableDirectory = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    QTest::newRow("none beside the executable")
+        << QString() << QStringList{QStringLiteral("orvane_browser.so is not in ") + executableDirectory};
+    QTest::newRow("no such file") << QStringLiteral("missing/orvane_browser.so")
+                                  << QStringList{QStringLiteral("orvane_browser.so is not in "), QStringLiteral("/missing")};
+    QTest::newRow("not a library") << QStringLiteral("orvane_browser.so") << QStringList{QStringLiteral("/orvane_browser.so")};
     // A Qt plugin, but of another kind.
     const QString jpeg = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqjpeg.so");
     if (QFile::exists(jpeg))
-        QTest::newRow("another plugin") << jpeg;
+        QTest::newRow("another plugin") << jpeg << QStringList{jpeg + QStringLiteral(" is not an OrvaneDED browser module")};
 }
 
 // The window opens and says in its browser area why there is no page, with
@@ -309,6 +316,7 @@ void InfoWindowsTest::updatesWithoutBrowserModule_data()
 void InfoWindowsTest::updatesWithoutBrowserModule()
 {
     QFETCH(QString, module);
+    QFETCH(QStringList, named);
 
     InfoFixture fixture;
     fixture.context.updatesUrl = QStringLiteral("http://127.0.0.1:9/orvane/updates.html");
@@ -316,7 +324,7 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     QVERIFY(notALibrary.open(QIODevice::WriteOnly));
     notALibrary.write("not a library\n");
     notALibrary.close();
-    ui::SetBrowserModuleFile(QDir(fixture.directory.path()).absoluteFilePath(module));
+    ui::SetBrowserModuleFile(module.isEmpty() ? QString() : QDir(fixture.directory.path()).absoluteFilePath(module));
 
     QPointer<ui::Form1> updates;
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
@@ -325,7 +333,11 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     auto* notice = qobject_cast<QLabel*>(Control<QWidget>(updates, "WebBrowser1"));
     QVERIFY(notice);
     QVERIFY2(notice->text().contains(QStringLiteral("http://127.0.0.1:9/orvane/updates.html")), qPrintable(notice->text()));
-    QVERIFY(notice->text().contains(QStringLiteral("could not be loaded")));
+    QVERIFY2(notice->text().startsWith(QStringLiteral("The updates page http://127.0.0.1:9/orvane/updates.html cannot be "
+                                                      "shown here.")),
+             qPrintable(notice->text()));
+    for (const QString& part : named)
+        QVERIFY2(notice->text().contains(part), qPrintable(notice->text() + QStringLiteral("\nlacks: ") + part));
     QCOMPARE(notice->geometry(), QRect(16, 16, 985, 657));
     QVERIFY(notice->isVisible());
     QVERIFY(fixture.messages.messages.isEmpty());

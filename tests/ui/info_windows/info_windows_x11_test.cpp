@@ -3,6 +3,7 @@
 // real page loads in Qt WebEngine through the browser module, which the
 // test loads from the build tree.
 #include "info_fixture.h"
+#include "page_server.h"
 
 #include "browser_loader.h"
 #include "build_settings.h"
@@ -13,19 +14,14 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHash>
-#include <QHostAddress>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
-
-#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -34,53 +30,12 @@ namespace {
 
 constexpr int PageTimeout = 30000;
 
-// A tiny HTTP responder on 127.0.0.1 that counts the requests for its page.
-class PageServer : public QObject {
-public:
-    PageServer()
-    {
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Answer(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        server_.listen(QHostAddress::LocalHost, 0);
-    }
-
-    bool listening() const { return server_.isListening(); }
-    QString pageUrl() const { return QStringLiteral("http://127.0.0.1:%1/updates.html").arg(server_.serverPort()); }
-    int pageRequests = 0;
-
-    // A page of one colour, so that a screenshot shows whether it rendered.
-    static constexpr QRgb PageColour = 0xff3060a0;
-
-private:
-    void Answer(QTcpSocket* socket)
-    {
-        QByteArray& request = pending_[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
-        pending_.remove(socket);
-        QByteArray status = "404 Not Found";
-        QByteArray body;
-        if (line.size() >= 2 && line[0] == "GET" && line[1] == "/updates.html") {
-            ++pageRequests;
-            status = "200 OK";
-            body = "<!DOCTYPE html><html><head><title>Local updates page</title></head>"
-                   "<body style='background:#3060a0;color:white'><h1>Served on 127.0.0.1</h1></body></html>";
-        }
-        // No caching: each load must reach the server to be counted.
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
-                      "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-    QHash<QTcpSocket*, QByteArray> pending_;
-};
+// A page of one colour, so that a screenshot shows whether it rendered.
+constexpr QRgb PageColour = 0xff3060a0;
+const PageServer::Page LocalPage{
+    "<!DOCTYPE html><html><head><title>Local updates page</title></head>"
+    "<body style='background:#3060a0;color:white'><h1>Served on 127.0.0.1</h1></body></html>",
+    {}};
 
 bool WebEngineLoaded()
 {
@@ -141,6 +96,7 @@ void InfoWindowsX11Test::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(server_.listening());
+    server_.serve("/updates.html", LocalPage);
     ui::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
 }
 
@@ -196,13 +152,12 @@ void InfoWindowsX11Test::browserLoadedWithFirstUpdatesWindow()
     QVERIFY(!WebEngineLoaded());
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 
-    const bool sandboxPreset = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
     QVERIFY(OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates")));
     QVERIFY(WebEngineLoaded());
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-    // Chromium's sandbox is given up for root only, where it cannot start.
-    if (!sandboxPreset)
-        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
+    // What the browser needed from the environment to start is gone again.
+    QCOMPARE(QProcessEnvironment::systemEnvironment().toStringList(), environment);
 }
 
 // The build's default address is the page inside the program, which
@@ -223,25 +178,25 @@ void InfoWindowsX11Test::bundledPageByDefault()
 // is open does not, and a new window after closing does.
 void InfoWindowsX11Test::pageFromAddressOncePerCreation()
 {
-    fixture_->context.updatesUrl = server_.pageUrl();
-    server_.pageRequests = 0;
+    fixture_->context.updatesUrl = server_.url(QStringLiteral("/updates.html"));
+    const int before = server_.requests("/updates.html");
 
     const QPointer<ui::Form1> first = OpenUpdates(QStringLiteral("Local updates page"));
     QVERIFY(first);
-    QCOMPARE(server_.pageRequests, 1);
+    QCOMPARE(server_.requests("/updates.html"), before + 1);
     // Shown, not only loaded: the X server has the page's colour.
     QTRY_COMPARE_WITH_TIMEOUT(QColor(ScreenShot(first).pixel(Control<QWidget>(first, "WebBrowser1")->geometry().center())),
-                              QColor(PageServer::PageColour), PageTimeout);
+                              QColor(PageColour), PageTimeout);
 
     Control<QAction>(Main(), "mnuupdate")->trigger();
     QCOMPARE(OpenWindow<ui::Form1>(), first);
     QTest::qWait(500);  // time for a second request, were one made
-    QCOMPARE(server_.pageRequests, 1);
+    QCOMPARE(server_.requests("/updates.html"), before + 1);
 
     first->close();
     QTRY_VERIFY(!first);
     QVERIFY(OpenUpdates(QStringLiteral("Local updates page")));
-    QCOMPARE(server_.pageRequests, 2);
+    QCOMPARE(server_.requests("/updates.html"), before + 2);
 }
 
 void InfoWindowsX11Test::maximisedAtEveryCreation()

@@ -1,0 +1,357 @@
+// The Updates window's browser leaves nothing behind and reaches no local
+// file, on a real X server with the real browser module:
+// - the test runs with a home and XDG directories of its own, and opening
+//   Updates (the bundled page; a served page that stores a cookie and web
+//   storage) adds or changes nothing in them;
+// - a page, wherever it comes from, cannot read or open a local file;
+// - the environment the browser needed to start does not reach the programs
+//   the tool starts afterwards (Save's xdg-open and the editor it opens).
+#include "page_server.h"
+#include "window_test_support.h"
+#include "xdg_test_desktop.h"
+
+#include "browser_loader.h"
+#include "build_settings.h"
+#include "form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <cstdlib>
+#include <memory>
+
+#include <sys/stat.h>
+
+using namespace orvane;
+using namespace orvane::testing;
+
+namespace {
+
+constexpr int PageTimeout = 30000;
+const QString BundledTitle = QStringLiteral("OrvaneDED " ORVANE_VERSION " updates");
+
+// Where programs keep what they keep: a home and the XDG directories, all
+// new and empty, set before the application starts.
+class FreshHome {
+public:
+    FreshHome()
+    {
+        for (const auto& [variable, name] : Directories) {
+            const QString path = root_.filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            qputenv(variable, QFile::encodeName(path));
+        }
+        // Qt wants the runtime directory private.
+        ::chmod(QFile::encodeName(root_.filePath(QStringLiteral("runtime"))).constData(), 0700);
+    }
+
+    bool ok() const { return root_.isValid(); }
+    QString path() const { return root_.path(); }
+
+    // Every entry below the root, with its size and time of change for a
+    // file: what was added or changed shows as a new line.
+    QStringList listing() const
+    {
+        QStringList entries;
+        QDirIterator it(root_.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            QString entry = QDir(root_.path()).relativeFilePath(info.filePath());
+            if (!info.isDir()) {
+                entry += QStringLiteral(" %1 bytes, %2")
+                             .arg(info.size())
+                             .arg(info.lastModified().toString(Qt::ISODateWithMs));
+            }
+            entries.append(entry);
+        }
+        entries.sort();
+        return entries;
+    }
+
+private:
+    static constexpr std::pair<const char*, const char*> Directories[] = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_CACHE_HOME", "cache"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_STATE_HOME", "state"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+    };
+    QTemporaryDir root_;
+};
+
+QStringList Added(const QStringList& before, const QStringList& after)
+{
+    QStringList added;
+    for (const QString& entry : after)
+        if (!before.contains(entry))
+            added.append(entry);
+    return added;
+}
+
+QByteArray Resource(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Variables the browser's start sets; no program the tool starts may see
+// one that its own environment did not have.
+bool BrowserVariable(const QString& name)
+{
+    return name.startsWith(QLatin1String("QTWEBENGINE_")) || name.startsWith(QLatin1String("MESA_")) ||
+           name == QLatin1String("force_s3tc_enable");
+}
+
+}  // namespace
+
+class BrowserPrivacyTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BrowserPrivacyTest(const FreshHome& home) : home_(home) {}
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void nothingKeptOnDisk_data();
+    void nothingKeptOnDisk();
+    void environmentAsBefore();
+    void programsStartedLaterGetNoBrowserVariables();
+    void pageReadsNoLocalFile_data();
+    void pageReadsNoLocalFile();
+
+private:
+    // Opens Updates from the main window's menu, at address, and waits until
+    // the page's title is one that done accepts.
+    template <typename Done>
+    QPointer<ui::Form1> OpenUpdates(const QString& address, Done done);
+    QPointer<ui::Form1> OpenUpdates(const QString& address, const QString& title)
+    {
+        return OpenUpdates(address, [&title](const QString& now) { return now == title; });
+    }
+    static QWidget* View(ui::Form1* updates) { return Control<QWidget>(updates, "WebBrowser1"); }
+    static QString Title(ui::Form1* updates) { return View(updates)->property("title").toString(); }
+
+    const FreshHome& home_;
+    PageServer server_;
+    std::unique_ptr<Desk> desk_;
+    QStringList environment_;
+    // The local files the pages try to reach, outside the watched home.
+    QTemporaryDir files_;
+};
+
+void BrowserPrivacyTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(home_.ok());
+    QVERIFY(server_.listening());
+    QVERIFY(files_.isValid());
+    QVERIFY(!files_.path().startsWith(home_.path()));
+    // Taken before anything of the browser is loaded.
+    environment_ = QProcessEnvironment::systemEnvironment().toStringList();
+    ui::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
+
+    server_.serve("/stored.html",
+                  {Resource(QStringLiteral(":/pages/stored.html")), "Set-Cookie: orvane=kept; Max-Age=86400; Path=/\r\n"});
+    server_.serve("/attempt.html", {Resource(QStringLiteral(":/pages/attempt.html")), {}});
+    server_.serve("/plain.html", {"<!DOCTYPE html><title>plain</title><p>A page.</p>", {}});
+    QVERIFY(WriteFile(files_.filePath(QStringLiteral("secret.txt")), "secret text"));
+    QVERIFY(WriteFile(files_.filePath(QStringLiteral("probe.html")), Resource(QStringLiteral(":/pages/probe.html"))));
+    QVERIFY(WriteFile(files_.filePath(QStringLiteral("attempt.html")), Resource(QStringLiteral(":/pages/attempt.html"))));
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(files_.filePath(QStringLiteral("probe.png"))));
+
+    desk_ = std::make_unique<Desk>();
+    QVERIFY(desk_->show());
+}
+
+void BrowserPrivacyTest::cleanup()
+{
+    if (ui::Form1* updates = OpenWindow<ui::Form1>()) {
+        const QPointer<ui::Form1> closing = updates;
+        updates->close();
+        QTRY_VERIFY(!closing);
+    }
+}
+
+template <typename Done>
+QPointer<ui::Form1> BrowserPrivacyTest::OpenUpdates(const QString& address, Done done)
+{
+    desk_->context.updatesUrl = address;
+    Control<QAction>(desk_->window.data(), "mnuupdate")->trigger();
+    QPointer<ui::Form1> updates = OpenWindow<ui::Form1>();
+    QWidget* view = updates ? View(updates) : nullptr;
+    if (!view || view->metaObject()->indexOfProperty("title") < 0) {
+        qWarning("no browser in the Updates window");
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([&] { return done(Title(updates)); }, PageTimeout)) {
+        qWarning("title %s", qPrintable(Title(updates)));
+        return nullptr;
+    }
+    return updates;
+}
+
+void BrowserPrivacyTest::nothingKeptOnDisk_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("bundled page") << QStringLiteral("qrc:/updates/index.html") << BundledTitle;
+    // A cookie for a day, and each kind of web storage alone and all together.
+    for (const char* keep : {"", "local", "session", "indexedDB", "cache"}) {
+        QTest::addRow("served page: a cookie%s%s", *keep ? " and " : " and all web storage", keep)
+            << server_.url(QStringLiteral("/stored.html?keep=") + QLatin1String(keep)) << QStringLiteral("stored: orvane=kept");
+    }
+}
+
+// Open, shown for a while and closed: the home holds what it held.
+void BrowserPrivacyTest::nothingKeptOnDisk()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+
+    const QStringList before = home_.listing();
+    const QPointer<ui::Form1> updates = OpenUpdates(address, title);
+    QVERIFY(updates);
+    // Time to draw and for whatever a browser writes in the background.
+    QTest::qWait(2000);
+    QStringList added = Added(before, home_.listing());
+    QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("written while open:\n") + added.join(QLatin1Char('\n'))));
+
+    // Nor are cookies kept in memory beyond their window: the windows of
+    // the rows before set one, and this new window came without.
+    const QUrl url(address);
+    if (url.scheme() == QLatin1String("http"))
+        QCOMPARE(server_.cookies(url.path().toUtf8()).last(), QByteArray());
+
+    updates->close();
+    QTRY_VERIFY(!updates);
+    QTest::qWait(1000);
+    added = Added(before, home_.listing());
+    QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("written on closing:\n") + added.join(QLatin1Char('\n'))));
+}
+
+// Whatever the browser's start needed from the environment, the tool's
+// environment is as it was before the first Updates window.
+void BrowserPrivacyTest::environmentAsBefore()
+{
+    QVERIFY(OpenUpdates(server_.url(QStringLiteral("/plain.html")), QStringLiteral("plain")));
+    QCOMPARE(QProcessEnvironment::systemEnvironment().toStringList(), environment_);
+}
+
+// Save after Updates: xdg-open and the editor it starts see none of the
+// browser's variables (as root: not the disabled sandbox). The browser,
+// opened again, still runs.
+void BrowserPrivacyTest::programsStartedLaterGetNoBrowserVariables()
+{
+    QVERIFY(OpenUpdates(server_.url(QStringLiteral("/plain.html")), QStringLiteral("plain")));
+
+    const QTemporaryDir desktop;
+    const XdgTestDesktop xdg(desktop.path().toStdString());
+    const QString recorder = desktop.filePath(QStringLiteral("record-environment.sh"));
+    const QString recording = desktop.filePath(QStringLiteral("environment"));
+    QVERIFY(WriteFile(recorder, QStringLiteral("#!/bin/sh\nenv -0 > '%1.part' && printf '%s' \"$1\" > '%1.path' && "
+                                               "mv '%1.part' '%1'\n")
+                                    .arg(recording)
+                                    .toUtf8()));
+    QVERIFY(QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(WriteFile(desktop.filePath(QStringLiteral("data/applications/orvane-environment.desktop")),
+                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Environment\nExec=%1 %f\n"
+                                     "MimeType=text/plain;\n")
+                          .arg(recorder)
+                          .toUtf8()));
+    QVERIFY(WriteFile(desktop.filePath(QStringLiteral("config/mimeapps.list")),
+                      "[Default Applications]\ntext/plain=orvane-environment.desktop\n"));
+
+    desk_->system.shellAnswer = std::nullopt;
+    QVERIFY(desk_->type(QStringLiteral("txt1a"), QStringLiteral("Blue Base")));
+    QVERIFY(desk_->click(QStringLiteral("Command6")));  // Create Settings
+    QVERIFY(desk_->click(QStringLiteral("Command7")));  // Save
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recording), 10000);
+    QCOMPARE(FileBytes(recording + QStringLiteral(".path")), desk_->initPath().toUtf8());
+    QVERIFY(desk_->messages.messages.isEmpty());
+
+    const QList<QByteArray> received = FileBytes(recording).value_or(QByteArray()).split('\0');
+    QStringList leaked;
+    for (const QByteArray& entry : received) {
+        const QString name = QString::fromLocal8Bit(entry.left(entry.indexOf('=')));
+        if (BrowserVariable(name) && !environment_.contains(QString::fromLocal8Bit(entry)))
+            leaked.append(QString::fromLocal8Bit(entry));
+    }
+    QVERIFY2(leaked.isEmpty(), qPrintable(leaked.join(QLatin1Char(' '))));
+    QVERIFY(received.size() > 3);
+
+    // A new window starts a new page process, now without those variables.
+    cleanup();
+    QVERIFY(OpenUpdates(server_.url(QStringLiteral("/plain.html")), QStringLiteral("plain")));
+}
+
+void BrowserPrivacyTest::pageReadsNoLocalFile_data()
+{
+    QTest::addColumn<QUrl>("page");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("target");
+
+    const QList<std::pair<const char*, QUrl>> origins{
+        {"served", QUrl(server_.url(QStringLiteral("/attempt.html")))},
+        {"bundled in the program", QUrl(QStringLiteral("qrc:/pages/attempt.html"))},
+        // A build may name a local updates page: it may show, but read
+        // nothing else.
+        {"a local file", QUrl::fromLocalFile(files_.filePath(QStringLiteral("attempt.html")))},
+    };
+    const QList<std::pair<const char*, const char*>> ways{
+        {"fetch", "secret.txt"}, {"xhr", "secret.txt"}, {"iframe", "probe.html"},
+        {"img", "probe.png"},    {"navigate", "probe.html"},
+    };
+    for (const auto& [origin, page] : origins) {
+        for (const auto& [how, file] : ways) {
+            QTest::addRow("%s page, %s", origin, how)
+                << page << QString::fromLatin1(how)
+                << QUrl::fromLocalFile(files_.filePath(QString::fromLatin1(file))).toString();
+        }
+    }
+}
+
+void BrowserPrivacyTest::pageReadsNoLocalFile()
+{
+    QFETCH(QUrl, page);
+    QFETCH(QString, how);
+    QFETCH(QString, target);
+
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("how"), how);
+    query.addQueryItem(QStringLiteral("target"), target);
+    page.setQuery(query);
+    const QPointer<ui::Form1> updates = OpenUpdates(page.toString(), [](const QString& title) {
+        return title == QLatin1String("blocked") || title.startsWith(QLatin1String("read"));
+    });
+    QVERIFY(updates);
+    QCOMPARE(Title(updates), QStringLiteral("blocked"));
+    QCOMPARE(View(updates)->property("url").toUrl(), page);
+}
+
+int main(int argc, char* argv[])
+{
+    const FreshHome home;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    BrowserPrivacyTest test(home);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "browser_privacy_x11_test.moc"
