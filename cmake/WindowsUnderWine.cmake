@@ -314,6 +314,11 @@ foreach(_orvane_test IN LISTS _orvane_windows_ui_tests)
             RESOURCE_LOCK "wine-prefix;x11-desktop")
     set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT
         "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}")
+    # Variables a test sets for itself, after (and so over) the ones above.
+    get_property(_orvane_test_environment GLOBAL PROPERTY ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test})
+    if(_orvane_test_environment)
+        set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT ${_orvane_test_environment})
+    endif()
 endforeach()
 
 # The unzipped package driven by mouse and keyboard, as an operator would.

@@ -36,3 +36,19 @@ if(NOT WIN32)
     add_dependencies(browser_privacy_x11_test orvane_browser)
     set_tests_properties(ui.browser_privacy_x11_test PROPERTIES TIMEOUT 300)
 endif()
+
+# Windows: the system's WebBrowser control, under Wine (the Windows build
+# makes it, the host build runs it with the other Windows window tests). The
+# Windows tests run with Wine's MSHTML off; this one turns it on, without the
+# Gecko engine it needs, and turns off Wine's add-on installer (appwiz.cpl),
+# which would otherwise offer to download Gecko and wait for an answer.
+if(WIN32)
+    orvane_ui_test(NAME web_browser_control_test
+        SOURCES info_windows/info_fixture.h info_windows/web_browser_control_test.cpp
+        LIBS psapi)
+    target_include_directories(web_browser_control_test PRIVATE ${PROJECT_SOURCE_DIR}/browser)
+else()
+    set_property(GLOBAL APPEND PROPERTY ORVANE_WINDOWS_UI_TESTS web_browser_control_test)
+    set_property(GLOBAL PROPERTY ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_web_browser_control_test
+        "WINEDLLOVERRIDES=mscoree,winemenubuilder.exe,appwiz.cpl=")
+endif()

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,8 +56,13 @@ private slots:
     void creditsBackgroundUnscaledFromTopLeft();
     void creditsIsStatic();
     void singleInstance();
+#ifdef Q_OS_WIN
+    void updatesWithoutHtmlEngine();
+#else
+    // On Windows the browser is built into the program.
     void updatesWithoutBrowserModule_data();
     void updatesWithoutBrowserModule();
+#endif
 };
 
 // Window, control (empty for the window's client area), place in pixels
@@ -292,6 +299,41 @@ void InfoWindowsTest::singleInstance()
     QCOMPARE(OpenCount<ui::Form1>(), 1);
 }
 
+#ifdef Q_OS_WIN
+// Wine, with its MSHTML turned off as these tests have it, has a WebBrowser
+// control but no engine to show pages with: the area says so, with the
+// address and the system's reason, and the tool goes on.
+void InfoWindowsTest::updatesWithoutHtmlEngine()
+{
+    const QString overrides = qEnvironmentVariable("WINEDLLOVERRIDES");
+    if (!QRegularExpression(QStringLiteral("(^|[;,])mshtml(,[^=;]*)?=(d)?(;|$)")).match(overrides).hasMatch())
+        QSKIP("this system has its HTML engine");
+
+    InfoFixture fixture;
+    QPointer<ui::Form1> updates;
+    ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
+    QVERIFY(QTest::qWaitForWindowExposed(updates));
+    auto* notice = qobject_cast<QLabel*>(Control<QWidget>(updates, "WebBrowser1"));
+    QVERIFY(notice);
+    QCOMPARE(notice->geometry(), QRect(16, 16, 985, 657));
+    QVERIFY2(notice->text().startsWith(QStringLiteral("The updates page qrc:/updates/index.html cannot be shown here.\n\n"
+                                                      "The system's HTML engine (MSHTML), which the web browser control "
+                                                      "shows pages with, could not be started: ")),
+             qPrintable(notice->text()));
+    // The system's words for it, and the error's number.
+    QVERIFY2(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$")).match(notice->text()).hasMatch(),
+             qPrintable(notice->text()));
+    QVERIFY(fixture.messages.messages.isEmpty());
+    SaveArtifact(updates->screen()->grabWindow(0).toImage(), QStringLiteral("updates-wine-without-mshtml.png"));
+
+    updates->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::fmr2 about(fixture.context);
+    about.show();
+    ClickAt(&about, QPoint(330, 210));
+    QCOMPARE(fixture.messages.messages.size(), 1);
+}
+#else
 void InfoWindowsTest::updatesWithoutBrowserModule_data()
 {
     QTest::addColumn<QString>("module");
@@ -353,6 +395,7 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     ClickAt(&about, QPoint(330, 210));
     QCOMPARE(fixture.messages.messages.size(), 1);
 }
+#endif
 
 QTEST_MAIN(InfoWindowsTest)
 #include "info_windows_test.moc"
