@@ -34,7 +34,10 @@ std::filesystem::path BenchDirectory()
 class BenchSystem : public platform::System {
 public:
     Result<std::string> ExecutableDirectory() const override { return BenchDirectory().string(); }
-    int OpenWithAssociatedApplication(const std::string&, platform::WindowHandle) const override { return 42; }
+    platform::OpenVerdict OpenWithAssociatedApplication(const std::string&, platform::WindowHandle) const override
+    {
+        return platform::OpenVerdict(42);
+    }
 };
 
 void BM_AppendLine(benchmark::State& state)

@@ -6,6 +6,7 @@
 // system's code page: encode() and decode() convert between the two.
 #pragma once
 
+#include "open_verdict.h"
 #include "result.h"
 
 #include <cstdint>
@@ -82,8 +83,9 @@ public:
     virtual Result<std::string> ReadWholeFile(const std::string& path) const;
 
     // Opens the file with the application the system associates with it, in a
-    // normal window; returns a ShellExecute-style code (see ShellFailureLimit).
-    virtual int OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const;
+    // normal window. Returns at once; the verdict, a ShellExecute-style code
+    // (see ShellFailureLimit), may come later.
+    virtual OpenVerdict OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const;
 
     // Minimises every window open on the desktop at this moment, as the
     // Windows+M shortcut does. Here, with no desktop to reach, it does

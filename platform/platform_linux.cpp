@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -13,7 +14,6 @@
 
 #include <fcntl.h>
 #include <iconv.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,11 +126,6 @@ mode_t ModeFor(const std::string& path)
     ::umask(mask);
     return 0666 & ~mask;
 }
-
-// How long Save waits for the opener's verdict. A desktop's own opener
-// answers at once; the generic xdg-open only returns when the application it
-// started is closed, so still running after this long means it found one.
-constexpr int OpenerVerdictMilliseconds = 2000;
 
 // Translates xdg-open's exit status into ShellExecute's convention.
 int ShellCodeFromXdgOpen(int exitStatus)
@@ -269,24 +264,25 @@ Result<std::string> System::ReadWholeFile(const std::string& path) const
     return content;
 }
 
-int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle) const
+OpenVerdict System::OpenWithAssociatedApplication(const std::string& path, WindowHandle) const
 {
     // xdg-open is run directly with the path as its only argument: no shell
     // ever sees the file name. It runs as the grandchild of a short-lived
-    // process, so nothing is left for this process to reap, and it reports
-    // its exit status through a pipe.
+    // process, so nothing is left for this process to reap, and its verdict
+    // comes back through a pipe that the caller watches: the generic xdg-open
+    // only exits when the application it started is closed.
     std::string program = "xdg-open";
     std::vector<char*> argv{program.data(), const_cast<char*>(path.c_str()), nullptr};
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return 0;
+        return OpenVerdict(0);
     Fd readEnd(fds[0]);
     Fd writeEnd(fds[1]);
 
     const pid_t intermediate = ::fork();
     if (intermediate < 0)
-        return 0;
+        return OpenVerdict(0);
     if (intermediate == 0) {
         // Only async-signal-safe calls from here on.
         const pid_t reporter = ::fork();
@@ -305,10 +301,17 @@ int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle)
             ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
-        int code = 127;
+        // Nobody may be listening any more (the window closed): the verdict
+        // is then dropped, not a signal that kills the reporter.
+        ::signal(SIGPIPE, SIG_IGN);
         int status = 0;
-        if (opener > 0 && ::waitpid(opener, &status, 0) == opener)
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        int code = ShellCodeFromXdgOpen(127);
+        pid_t waited;
+        do {
+            waited = opener > 0 ? ::waitpid(opener, &status, 0) : -1;
+        } while (waited < 0 && errno == EINTR);
+        if (waited == opener && opener > 0)
+            code = ShellCodeFromXdgOpen(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
         [[maybe_unused]] const ssize_t written = ::write(pipeFd, &code, sizeof code);
         ::_exit(0);
     }
@@ -317,19 +320,8 @@ int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle)
     while (::waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return 0;
-
-    pollfd pfd{readEnd.get(), POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&pfd, 1, OpenerVerdictMilliseconds);
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0)
-        return 42;  // still running: the application it chose is open
-    int code = 127;
-    if (::read(readEnd.get(), &code, sizeof code) != static_cast<ssize_t>(sizeof code))
-        return 0;
-    return ShellCodeFromXdgOpen(code);
+        return OpenVerdict(0);
+    return OpenVerdict::FromPipe(readEnd.release());
 }
 
 const System& NativeSystem()

@@ -347,7 +347,7 @@ Result<std::string> System::ReadWholeFile(const std::string& path) const
     return content;
 }
 
-int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const
+OpenVerdict System::OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const
 {
     // ShellExecuteA, the call this program has always made, so the file opens
     // as it always has (same verb, no parameters, a normal window). The path
@@ -355,10 +355,11 @@ int System::OpenWithAssociatedApplication(const std::string& path, WindowHandle 
     // cannot hold is reported as not found rather than opened as a look-alike.
     const Encoded ansi = Encode(path);
     if (ansi.failure || ansi.bytes.find('\0') != std::string::npos)
-        return ERROR_FILE_NOT_FOUND;
+        return OpenVerdict(ERROR_FILE_NOT_FOUND);
     const HINSTANCE result
         = ::ShellExecuteA(reinterpret_cast<HWND>(owner), "Open", ansi.bytes.c_str(), "", "", SW_SHOWNORMAL);
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(result));
+    // ShellExecuteA's answer is there when it returns.
+    return OpenVerdict(static_cast<int>(reinterpret_cast<std::intptr_t>(result)));
 }
 
 const System& NativeSystem()

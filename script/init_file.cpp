@@ -41,11 +41,21 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
     }
     outcome.written = true;
 
-    const int shellCode = system.OpenWithAssociatedApplication(outcome.path, owner);
-    outcome.opened = shellCode > platform::ShellFailureLimit;
-    if (!outcome.opened)
-        outcome.message = "Failed to start '" + outcome.path + "'";
+    platform::OpenVerdict verdict = system.OpenWithAssociatedApplication(outcome.path, owner);
+    if (const std::optional<int> shellCode = verdict.poll()) {
+        outcome.opened = *shellCode > platform::ShellFailureLimit;
+        outcome.message = OpenVerdictMessage(outcome.path, *shellCode);
+    } else {
+        outcome.pendingOpen = std::move(verdict);
+    }
     return outcome;
+}
+
+std::optional<std::string> OpenVerdictMessage(const std::string& path, int shellCode)
+{
+    if (shellCode > platform::ShellFailureLimit)
+        return std::nullopt;
+    return "Failed to start '" + path + "'";
 }
 
 }  // namespace orvane::script

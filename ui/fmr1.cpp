@@ -11,6 +11,7 @@
 #include "init_file.h"
 #include "init_script.h"
 #include "map_cycle.h"
+#include "open_verdict_watch.h"
 #include "program_icon.h"
 #include "single_window.h"
 
@@ -349,11 +350,22 @@ void Fmr1::createSettings()
 void Fmr1::saveInitFile()
 {
     const std::string current = CrLfText(txt1);
-    const script::SaveOutcome outcome = script::SaveInitFile(current, Answer(startGroup_), context_.system,
-                                                             static_cast<platform::WindowHandle>(winId()));
+    script::SaveOutcome outcome = script::SaveInitFile(current, Answer(startGroup_), context_.system,
+                                                       static_cast<platform::WindowHandle>(winId()));
     WriteBack(txt1, current, outcome.script);
     if (outcome.message)
         context_.messages.inform(this, QString::fromStdString(*outcome.message));
+    if (outcome.pendingOpen)
+        awaitOpenVerdict(std::move(*outcome.pendingOpen), outcome.path);
+}
+
+void Fmr1::awaitOpenVerdict(platform::OpenVerdict verdict, const std::string& path)
+{
+    // Each Save's answer is awaited on its own; the window works on meanwhile.
+    new OpenVerdictWatch(std::move(verdict), this, [this, path](int shellCode) {
+        if (const std::optional<std::string> message = script::OpenVerdictMessage(path, shellCode))
+            context_.messages.inform(this, QString::fromStdString(*message));
+    });
 }
 
 void Fmr1::setMotd()

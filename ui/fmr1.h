@@ -4,6 +4,8 @@
 
 #include "app_context.h"
 
+#include "open_verdict.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -51,6 +53,7 @@ private:
     void createMap();
     void createSettings();
     void saveInitFile();  // the Save button and File > Save
+    void awaitOpenVerdict(platform::OpenVerdict verdict, const std::string& path);
     void setMotd();
     void newScript();
     void showHelp();

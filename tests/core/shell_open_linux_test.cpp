@@ -21,9 +21,20 @@ namespace {
 
 using orvane::testing::TempDir;
 
+// Step 6 for a caller without an event loop: waits for the shell's answer.
+void Await(script::SaveOutcome& outcome)
+{
+    if (!outcome.pendingOpen)
+        return;
+    const int code = outcome.pendingOpen->wait();
+    outcome.pendingOpen.reset();
+    outcome.opened = code > ShellFailureLimit;
+    outcome.message = script::OpenVerdictMessage(outcome.path, code);
+}
+
 class ShellOpenTest : public ::testing::Test {
 protected:
-    void installRecordingHandler() const { desktop.installRecorder(); }
+    void installRecordingHandler(const std::string& then = {}) const { desktop.installRecorder(then); }
     std::optional<std::string> waitForRecording() const { return desktop.waitForRecording(); }
 
     TempDir home;
@@ -41,8 +52,9 @@ TEST_F(ShellOpenTest, SaveOpensInitTxtWithTheDefaultHandlerForItsType)
     orvane::testing::TestSystem odd{directory};
     odd.shellAnswer = std::nullopt;
 
-    const script::SaveOutcome outcome =
+    script::SaveOutcome outcome =
         script::SaveInitFile("Sv_name \"x\"\r\nsv_public true", script::YesNoChoice::Yes, odd, 0);
+    Await(outcome);
     EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.message);
     EXPECT_EQ(waitForRecording(), directory + "/Init.TXT");
@@ -51,7 +63,8 @@ TEST_F(ShellOpenTest, SaveOpensInitTxtWithTheDefaultHandlerForItsType)
 TEST_F(ShellOpenTest, NoHandlerGivesTheFailedToStartMessage)
 {
     system.shellAnswer = std::nullopt;
-    const script::SaveOutcome outcome = script::SaveInitFile("Sv_name \"x\"", script::YesNoChoice::None, system, 0);
+    script::SaveOutcome outcome = script::SaveInitFile("Sv_name \"x\"", script::YesNoChoice::None, system, 0);
+    Await(outcome);
     EXPECT_TRUE(outcome.written);
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.message, "Failed to start '" + executableDir.file("Init.TXT") + "'");
@@ -60,8 +73,63 @@ TEST_F(ShellOpenTest, NoHandlerGivesTheFailedToStartMessage)
 TEST_F(ShellOpenTest, AMissingFileCannotBeOpened)
 {
     installRecordingHandler();
-    EXPECT_LE(NativeSystem().OpenWithAssociatedApplication(executableDir.file("absent.txt"), 0), ShellFailureLimit);
+    EXPECT_LE(NativeSystem().OpenWithAssociatedApplication(executableDir.file("absent.txt"), 0).wait(),
+              ShellFailureLimit);
     EXPECT_FALSE(std::filesystem::exists(desktop.recording()));
+}
+
+// The generic xdg-open exits only when the application it started does. The
+// open returns at once all the same; its verdict comes through a descriptor
+// when the opener exits, or is "started" at the deadline while it runs on.
+TEST_F(ShellOpenTest, TheVerdictIsAwaitedWithoutBlocking)
+{
+    struct Case {
+        const char* name;
+        int applicationStatus;  // when released
+        bool releaseBeforeDeadline;
+        bool started;
+    } const cases[] = {
+        {"keeps running past the deadline", 0, false, true},
+        {"fails before the deadline", 1, true, false},
+        {"closes before the deadline", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseHome;
+        const orvane::testing::XdgTestDesktop xdg{caseHome.path()};
+        xdg.installRecorder(xdg.runUntilReleased(c.applicationStatus));
+        const std::string file = executableDir.file("Init.TXT");
+        orvane::testing::WriteBytes(file, "sv_public true");
+
+        OpenVerdict verdict = NativeSystem().OpenWithAssociatedApplication(file, 0);
+        ASSERT_GE(verdict.descriptor(), 0);
+        ASSERT_EQ(xdg.waitForRecording(), file);  // the application runs
+        EXPECT_EQ(verdict.poll(), std::nullopt);   // and the opener waits for it
+        if (c.releaseBeforeDeadline)
+            xdg.release();
+        const int code = verdict.wait();
+        EXPECT_EQ(code > ShellFailureLimit, c.started) << code;
+        EXPECT_EQ(verdict.descriptor(), -1);
+        EXPECT_EQ(verdict.poll(), code);  // the answer stays
+    }
+}
+
+TEST_F(ShellOpenTest, TwoOpensInARowGetAVerdictEach)
+{
+    installRecordingHandler(desktop.runUntilReleased(1));
+    const std::string file = executableDir.file("Init.TXT");
+    orvane::testing::WriteBytes(file, "sv_public true");
+    OpenVerdict first = NativeSystem().OpenWithAssociatedApplication(file, 0);
+    ASSERT_TRUE(waitForRecording());
+    std::filesystem::remove(desktop.recording());
+    OpenVerdict second = NativeSystem().OpenWithAssociatedApplication(file, 0);
+    ASSERT_TRUE(waitForRecording());
+    EXPECT_NE(first.descriptor(), second.descriptor());
+    EXPECT_EQ(first.poll(), std::nullopt);
+    EXPECT_EQ(second.poll(), std::nullopt);
+    desktop.release();
+    EXPECT_LE(first.wait(), ShellFailureLimit);
+    EXPECT_LE(second.wait(), ShellFailureLimit);
 }
 
 }  // namespace

@@ -22,10 +22,11 @@ public:
 
     Result<std::string> ExecutableDirectory() const override { return directory_; }
 
-    int OpenWithAssociatedApplication(const std::string& path, platform::WindowHandle owner) const override
+    platform::OpenVerdict OpenWithAssociatedApplication(const std::string& path,
+                                                        platform::WindowHandle owner) const override
     {
         calls.push_back({path, owner});
-        return shellAnswer ? *shellAnswer : System::OpenWithAssociatedApplication(path, owner);
+        return shellAnswer ? platform::OpenVerdict(*shellAnswer) : System::OpenWithAssociatedApplication(path, owner);
     }
 
     // Counted; the real desktop is reached only through desktop, when a test

@@ -43,6 +43,8 @@ public:
     XdgTestDesktop& operator=(const XdgTestDesktop&) = delete;
     ~XdgTestDesktop()
     {
+        // No application of the test's is left waiting.
+        release();
         for (const auto& [name, value] : saved_) {
             if (value)
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -52,18 +54,28 @@ public:
     }
 
     // Plain text opens with the recorder. It writes beside and renames, so
-    // the recording is never seen half written.
-    void installRecorder() const
+    // the recording is never seen half written; then runs the shell lines of
+    // then, if any (to keep running, or to fail, as an application may).
+    void installRecorder(const std::string& then = {}) const
     {
         const std::string script = (home_ / "record.sh").string();
         Write(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + recording() + ".part' && mv '" + recording() + ".part' '"
-                          + recording() + "'\n");
+                          + recording() + "'\n" + then);
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         Write((home_ / "data" / "applications" / "orvane-test-recorder.desktop").string(),
               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + script + " %f\nMimeType=text/plain;\n");
         Write((home_ / "config" / "mimeapps.list").string(),
               "[Default Applications]\ntext/plain=orvane-test-recorder.desktop\n");
     }
+
+    // The recorder's lines for an application that runs until release() (or
+    // 30 s), then exits with the status.
+    std::string runUntilReleased(int status) const
+    {
+        return "i=0; while [ ! -e '" + releaseFile() + "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\nexit "
+               + std::to_string(status) + "\n";
+    }
+    void release() const { Write(releaseFile(), "go"); }
 
     // The file the recorder writes the path into.
     std::string recording() const { return (home_ / "opened-path").string(); }
@@ -82,6 +94,8 @@ public:
     }
 
 private:
+    std::string releaseFile() const { return (home_ / "release").string(); }
+
     static void Write(const std::string& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

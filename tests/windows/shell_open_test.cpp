@@ -132,7 +132,7 @@ TEST_F(ShellOpen, SaveReportsAFileTheShellCannotFind)
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.message, "Failed to start '" + outcome.path + "'");
     // The shell's own code for it.
-    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(outcome.path, 0), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(outcome.path, 0).wait(), ERROR_FILE_NOT_FOUND);
 }
 
 // "Ā.txt" has no ANSI name. Were it sent through a best-fit conversion it
@@ -145,9 +145,9 @@ TEST_F(ShellOpen, APathTheCodePageCannotHoldIsNotFound)
     WriteUtf8Named(path, "a");
     ASSERT_EQ(ReadUtf8Named(path), "a");
 
-    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(path, 0), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(path, 0).wait(), ERROR_FILE_NOT_FOUND);
     // The look-alike itself opens: the shell is there to be asked.
-    ASSERT_GT(NativeSystem().OpenWithAssociatedApplication(lookalike, 0), platform::ShellFailureLimit);
+    ASSERT_GT(NativeSystem().OpenWithAssociatedApplication(lookalike, 0).wait(), platform::ShellFailureLimit);
     EXPECT_EQ(Recorded(), lookalike + "\n");
 }
 

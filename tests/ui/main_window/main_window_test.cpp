@@ -363,39 +363,113 @@ void MainWindowTest::shellFailureIsReported()
     QCOMPARE(desk.messages.messages[0].parent, QStringLiteral("Fmr1"));
 }
 
+// What the test's xdg desktop opens plain text with.
+enum class Application {
+    None,          // no handler: xdg-open fails
+    Opens,         // records the path and exits
+    RunsOn,        // records the path and runs until released
+    FailsWhenTold  // records the path, runs until released, then fails
+};
+Q_DECLARE_METATYPE(Application)
+
 void MainWindowTest::realXdgOpen_data()
 {
-    QTest::addColumn<bool>("handler");
-    QTest::newRow("the default handler for plain text") << true;
-    QTest::newRow("no handler") << false;
+    QTest::addColumn<Application>("application");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<int>("failures");  // "Failed to start" messages
+
+    QTest::newRow("the default handler opens it") << Application::Opens << 1 << 0;
+    QTest::newRow("no handler") << Application::None << 1 << 1;
+    QTest::newRow("the application keeps running") << Application::RunsOn << 1 << 0;
+    QTest::newRow("the opener fails while the window works on") << Application::FailsWhenTold << 1 << 1;
+    QTest::newRow("two Saves, no handler") << Application::None << 2 << 2;
+    QTest::newRow("two Saves, both openers fail later") << Application::FailsWhenTold << 2 << 2;
 }
 
+// Save through the real xdg-open. The generic xdg-open exits only when the
+// application it started does, so its verdict is awaited while the window
+// goes on working: a timer keeps firing and typing reaches the fields. An
+// opener that fails while the window works on is reported; one still running
+// at the deadline counts as started.
 void MainWindowTest::realXdgOpen()
 {
-    QFETCH(bool, handler);
+    QFETCH(Application, application);
+    QFETCH(int, saves);
+    QFETCH(int, failures);
 #ifdef Q_OS_WIN
-    Q_UNUSED(handler);
+    Q_UNUSED(application);
+    Q_UNUSED(saves);
+    Q_UNUSED(failures);
     QSKIP("xdg-open is Linux's; the real ShellExecuteA is tested with the packaged program (windows.operator)");
 #else
     const QTemporaryDir home;
     const testing::XdgTestDesktop xdg(home.path().toStdString());
-    if (handler)
+    if (application == Application::Opens)
         xdg.installRecorder();
+    else if (application != Application::None)
+        xdg.installRecorder(xdg.runUntilReleased(application == Application::FailsWhenTold ? 1 : 0));
+    const bool runs = application == Application::RunsOn || application == Application::FailsWhenTold;
+    const QString recording = QString::fromStdString(xdg.recording());
+
     Desk desk;
     desk.system.shellAnswer = std::nullopt;
     QVERIFY(desk.show());
     QString failed;
-    QVERIFY2(Run(desk, {"type txt1a Blue Base", "click Command6", "click Command7"}, failed), qPrintable(failed));
+    QVERIFY2(Run(desk, {"type txt1a Blue Base", "click Command6"}, failed), qPrintable(failed));
+
+    // The operator's side while the verdict is awaited: once the application
+    // runs, a key typed into Max Players and, for an opener that is to fail,
+    // the word that makes it fail.
+    int ticks = 0;
+    int ticksWhileRunning = 0;
+    bool typed = false;
+    QTimer operatorSide;
+    operatorSide.setInterval(20);
+    connect(&operatorSide, &QTimer::timeout, [&] {
+        ++ticks;
+        if (!runs || !QFile::exists(recording) || typed)
+            return;
+        ++ticksWhileRunning;
+        if (ticksWhileRunning < 3)
+            return;
+        QTest::keyClick(desk.control(QStringLiteral("txt4")), Qt::Key_7);
+        typed = true;
+        if (application == Application::FailsWhenTold)
+            xdg.release();
+    });
+    operatorSide.start();
+
+    for (int save = 0; save < saves; ++save) {
+        if (save > 0) {
+            // The second Save while the first one's application still runs.
+            if (runs)
+                QTRY_VERIFY(QFile::exists(recording));
+            QFile::remove(recording);
+            typed = false;
+            ticksWhileRunning = 0;
+        }
+        QVERIFY(desk.click(QStringLiteral("Command7")));
+    }
     QCOMPARE(desk.initFile(), QByteArray(BlankSettings).replace("Sv_name \"\"", "Sv_name \"Blue Base\""));
 
-    if (handler) {
-        QCOMPARE(desk.messages.messages.size(), 0);
-        QTRY_COMPARE(FileBytes(QString::fromStdString(xdg.recording())), desk.initPath().toUtf8());
-    } else {
-        QCOMPARE(desk.messages.messages.size(), 1);
-        QCOMPARE(desk.messages.messages[0].text, QStringLiteral("Failed to start '%1'").arg(desk.initPath()));
-        QCOMPARE(desk.messages.messages[0].title, ui::ApplicationTitle());
+    if (failures > 0)
+        QTRY_COMPARE_WITH_TIMEOUT(desk.messages.messages.size(), failures, 10000);
+    // Past the deadline nothing more is said.
+    QTest::qWait(static_cast<int>(platform::OpenVerdict::Deadline.count()) + 300);
+    QCOMPARE(desk.messages.messages.size(), failures);
+    for (const testing::RecordedMessage& message : desk.messages.messages) {
+        QCOMPARE(message.text, QStringLiteral("Failed to start '%1'").arg(desk.initPath()));
+        QCOMPARE(message.title, ui::ApplicationTitle());
+        QCOMPARE(message.parent, QStringLiteral("Fmr1"));
     }
+    if (application != Application::None)
+        QCOMPARE(FileBytes(recording), desk.initPath().toUtf8());
+    if (runs) {
+        QVERIFY(typed);
+        QCOMPARE(Control<QLineEdit>(desk.window.data(), "txt4")->text(), QStringLiteral("7"));
+        xdg.release();
+    }
+    QVERIFY(ticks > 0);
 #endif
 }
 
