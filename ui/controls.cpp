@@ -2,13 +2,17 @@
 
 #include "program_icon.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <limits>
+#include <optional>
 
 namespace orvane::ui {
 namespace {
@@ -24,7 +28,94 @@ QFont Family(const QString& family, qreal points)
     return font;
 }
 
+// Narrow cuts of the stand-ins, the metric twin of Arial Narrow first.
+const QStringList NarrowFamilies{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+                                 QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")};
+
+// The smallest size a caption is lowered to.
+constexpr qreal SmallestPoints = 6.0;
+
+// Where a caption is set: the room inside the control, whether it is centred
+// vertically in it, and whether it wraps.
+struct CaptionRoom {
+    QString text;
+    QRectF room;
+    bool centred = false;
+    bool wraps = false;
+};
+
+std::optional<CaptionRoom> RoomOf(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return std::nullopt;
+        return CaptionRoom{label->text(), label->contentsRect(), bool(label->alignment() & Qt::AlignVCenter),
+                           label->wordWrap()};
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (button->text().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton style;
+        style.initFrom(button);
+        style.text = button->text();
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (push && (push->autoDefault() || push->isDefault()))
+            style.features |= QStyleOptionButton::AutoDefaultButton;
+        const QStyle::SubElement contents = qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                                                : QStyle::SE_PushButtonContents;
+        const QRect room = button->style()->subElementRect(contents, &style, button).intersected(button->rect());
+        return CaptionRoom{button->text(), room, true, false};
+    }
+    return std::nullopt;
+}
+
+// Whether the caption's letters stay inside the room in this font. A line's
+// descent below letters that have none may fall outside, as on the form.
+bool Fits(const CaptionRoom& caption, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    if (caption.wraps) {
+        const QRectF block = metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
+        return block.width() <= caption.room.width() && block.height() - metrics.descent() <= caption.room.height();
+    }
+    if (metrics.horizontalAdvance(caption.text) > caption.room.width())
+        return false;
+    const QRectF ink = metrics.tightBoundingRect(caption.text);
+    const qreal lineTop = caption.centred ? (caption.room.height() - metrics.height()) / 2 : 0;
+    return lineTop + metrics.ascent() + ink.top() >= 0
+           && lineTop + metrics.ascent() + ink.bottom() <= caption.room.height();
+}
+
+void FitCaption(QWidget* control)
+{
+    const std::optional<CaptionRoom> caption = RoomOf(control);
+    const QFont form = control->font();
+    if (!caption || Fits(*caption, form))
+        return;
+    QFont font = form;
+    // The form's family stays first: a machine that has it uses it.
+    QFont narrow = form;
+    narrow.setFamilies(QStringList{form.family()} + NarrowFamilies);
+    const auto tooWide = [&caption](const QFont& candidate) {
+        return QFontMetricsF(candidate).horizontalAdvance(caption->text) > caption->room.width();
+    };
+    if (tooWide(form) && !caption->wraps
+        && QFontMetricsF(narrow).horizontalAdvance(caption->text) < QFontMetricsF(form).horizontalAdvance(caption->text))
+        font = narrow;
+    while (!Fits(*caption, font) && font.pointSizeF() - 0.25 >= SmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    if (font.pointSizeF() != form.pointSizeF())
+        control->setProperty(FormPointSize, form.pointSizeF());
+    control->setFont(font);
+}
+
 }  // namespace
+
+void FitCaptions(QWidget* form)
+{
+    for (QWidget* control : form->findChildren<QWidget*>())
+        FitCaption(control);
+}
 
 QString Text(std::string_view utf8)
 {
@@ -76,6 +167,8 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
 {
     auto* button = Place(new QPushButton(caption, parent), name, twips);
     button->setAccessibleName(caption);
+    // Enter presses the button that has the focus, as on Windows.
+    button->setAutoDefault(true);
     return button;
 }
 

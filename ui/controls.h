@@ -30,6 +30,14 @@ inline const QColor White{0xFF, 0xFF, 0xFF};     // &H00FFFFFF&
 QFont Trebuchet(qreal points);
 QFont MsSansSerif(qreal points);
 
+// Makes every caption under form (labels, option buttons, command buttons)
+// fit its control as the style lays it out: the form's font where the
+// caption fits in it; else a narrower cut of the font at the same size; else
+// the size lowered until it fits. A lowered size leaves the form's size in
+// the control's property FormPointSize. Called once the form is built.
+void FitCaptions(QWidget* form);
+inline constexpr char FormPointSize[] = "formPointSize";
+
 // A plain background colour for a window or a frame.
 void SetBackground(QWidget* widget, const QColor& colour);
 

@@ -135,6 +135,7 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
 {
     SetUpForm(this, "Fmr1", QStringLiteral("Orvane Dedicated Server Ver 1.5"), 10725, 8565);
     buildControls();
+    FitCaptions(centralWidget());
     buildMenus();
     buildTabOrder();
     connectHandlers();

@@ -2,24 +2,10 @@
 
 #include "controls.h"
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 
 namespace orvane::ui {
-namespace {
-
-// Trebuchet MS is narrower than the faces that stand in for it, which would
-// clip "Credits"; a stand-in is taken in its semi-condensed cut.
-QFont CreditsFont(qreal points)
-{
-    QFont font = Trebuchet(points);
-    if (QFontInfo(font).family() != font.family())
-        font.setStretch(QFont::SemiCondensed);
-    return font;
-}
-
-}  // namespace
 
 frmcredits::frmcredits(QWidget* parent)
     : QWidget(parent, Qt::Window), background_(QStringLiteral(":/pictures/credits.jpg"))
@@ -27,8 +13,8 @@ frmcredits::frmcredits(QWidget* parent)
     // The picture is the background; the grey shows only beyond it.
     SetUpForm(this, "frmcredits", QStringLiteral("Credits"), 8445, 7605);
 
-    const QFont font = CreditsFont(18);
-    lblcredits = AddLabel(this, "lblcredits", QStringLiteral("Credits"), QRect(3120, 240, 1575, 615), CreditsFont(24),
+    const QFont font = Trebuchet(18);
+    lblcredits = AddLabel(this, "lblcredits", QStringLiteral("Credits"), QRect(3120, 240, 1575, 615), Trebuchet(24),
                           White);
     lbl1 = AddLabel(this, "lbl1", QStringLiteral("Programmer-Pellwin"), QRect(2160, 1320, 3735, 495), font, White);
     lbl2 = AddLabel(this, "lbl2", QStringLiteral("Beta Testers"), QRect(2880, 2520, 2175, 375), font, White);
@@ -36,6 +22,7 @@ frmcredits::frmcredits(QWidget* parent)
     lbl3 = AddLabel(this, "lbl3", QStringLiteral("Tester-Fennick"), QRect(2640, 4800, 2895, 375), font, White);
     Label1 = AddLabel(this, "Label1", QStringLiteral("Marl"), QRect(3240, 5520, 1455, 495), font, White);
     Label2 = AddLabel(this, "Label2", QStringLiteral("Tansy"), QRect(3240, 6240, 1455, 495), font, White);
+    FitCaptions(this);
 }
 
 void frmcredits::paintEvent(QPaintEvent*)

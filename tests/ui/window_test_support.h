@@ -70,6 +70,15 @@ Window* OpenWindow()
     return nullptr;
 }
 
+// The open window of one form, known by its object name.
+inline QWidget* OpenWindow(const QString& objectName)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == objectName && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 // The whole file, or nothing when it cannot be read.
 inline std::optional<QByteArray> FileBytes(const QString& path)
 {

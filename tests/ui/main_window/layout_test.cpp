@@ -3,6 +3,8 @@
 // sizes, menus and accessible names; and the colours as drawn.
 #include "window_test_support.h"
 
+#include "controls.h"
+
 #include <QAccessible>
 #include <QGroupBox>
 #include <QImage>
@@ -211,12 +213,19 @@ void LayoutTest::controlsAsLaidOut()
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(),
              Pixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    // The form's font; where its caption would not fit in that size, a
+    // smaller one, and the form's size kept beside it.
+    const QVariant formPoints = control->property(ui::FormPointSize);
+    const qreal shownPoints = control->font().pointSizeF();
+    if (formPoints.isValid())
+        QVERIFY2(shownPoints < formPoints.toReal(), qPrintable(QString::number(shownPoints)));
+    const qreal controlPoints = formPoints.isValid() ? formPoints.toReal() : shownPoints;
     if (family.isEmpty()) {
         QCOMPARE(control->font().family(), QApplication::font().family());
-        QCOMPARE(control->font().pointSizeF(), QApplication::font().pointSizeF());
+        QCOMPARE(controlPoints, QApplication::font().pointSizeF());
     } else {
         QCOMPARE(control->font().family(), family);
-        QCOMPARE(control->font().pointSizeF(), points);
+        QCOMPARE(controlPoints, points);
     }
     QCOMPARE(control->isVisibleTo(top), shown);
 }

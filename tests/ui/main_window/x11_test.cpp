@@ -68,6 +68,23 @@ public:
         return cardinals(DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW);
     }
 
+    // The window manager's idea of the active window and of the stacking
+    // order, bottom first.
+    std::optional<unsigned long> activeWindow() const
+    {
+        const auto values = cardinals(DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        if (values.empty())
+            return std::nullopt;
+        return values[0];
+    }
+    std::optional<unsigned long> topWindow() const
+    {
+        const auto stacking = cardinals(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        if (stacking.empty())
+            return std::nullopt;
+        return stacking.back();
+    }
+
     std::optional<long> wmState(Window window) const
     {
         const auto values = cardinals(window, "WM_STATE", XInternAtom(display_, "WM_STATE", False));
@@ -139,6 +156,8 @@ private slots:
     void minimiseOnLoad_data();
     void minimiseOnLoad();
     void asksForNoMaximiseBox();
+    void shownAgainComesForward_data();
+    void shownAgainComesForward();
     void screenshots();
 
 private:
@@ -197,6 +216,67 @@ void X11Test::asksForNoMaximiseBox()
     QVERIFY(hints[0] & DecorationsGiven);
     QVERIFY(hints[2] & MinimiseBox);
     QVERIFY(!(hints[2] & MaximiseBox));
+}
+
+void X11Test::shownAgainComesForward_data()
+{
+    QTest::addColumn<QString>("button");  // or menu item
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("minimised");
+    const struct {
+        const char* button;
+        const char* form;
+    } windows[] = {{"Command8", "frmmotd"},  {"cmdGametype", "fmrgametypes"}, {"Command9", "fmrmaps"},
+                   {"mnuabout2", "fmr2"},    {"mnucredits", "frmcredits"},    {"mnuupdate", "Form1"}};
+    for (const auto& window : windows) {
+        QTest::addRow("%s behind the main window", window.form)
+            << QString::fromLatin1(window.button) << QString::fromLatin1(window.form) << false;
+        QTest::addRow("%s minimised", window.form)
+            << QString::fromLatin1(window.button) << QString::fromLatin1(window.form) << true;
+    }
+}
+
+// Showing a window that is open already leaves it as it is, but brings it
+// forward, restored if it was minimised, and makes it the active window.
+void X11Test::shownAgainComesForward()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, form);
+    QFETCH(bool, minimised);
+
+    Desk desk;
+    QVERIFY(desk.show());
+    const auto show = [&] {
+        return button.startsWith(QLatin1String("mnu")) ? desk.chooseMenuItem(button) : desk.click(button);
+    };
+    QVERIFY(show());
+    QPointer<QWidget> window;
+    QTRY_VERIFY((window = testing::OpenWindow(form)));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const Qt::WindowStates before = window->windowState();
+    const Window id = static_cast<Window>(window->winId());
+
+    // The main window in front; the other one behind it or minimised.
+    if (minimised) {
+        window->showMinimized();
+        QTRY_COMPARE_WITH_TIMEOUT(x.wmState(id), std::optional<long>(IconicState), 10000);
+    }
+    desk.window->raise();
+    desk.window->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == desk.window, 10000);
+    const Window main = static_cast<Window>(desk.window->winId());
+    QTRY_COMPARE_WITH_TIMEOUT(x.activeWindow(), std::optional<unsigned long>(main), 10000);
+
+    QVERIFY(show());
+
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window.data(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.activeWindow(), std::optional<unsigned long>(id), 10000);
+    QTRY_COMPARE(x.topWindow(), std::optional<unsigned long>(id));
+    QCOMPARE(x.wmState(id), std::optional<long>(NormalState));
+    // The same window, in the state it had (a maximised one stays so).
+    QCOMPARE(testing::OpenCount(form), 1);
+    QCOMPARE(testing::OpenWindow(form), window.data());
+    QCOMPARE(window->windowState() & ~Qt::WindowActive, before & ~Qt::WindowActive);
 }
 
 void X11Test::screenshots()
