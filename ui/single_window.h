@@ -10,8 +10,8 @@
 namespace orvane::ui {
 
 // Shows the window in slot, made by create() when none is open; an open one
-// is raised and activated (and restored when minimised, keeping a maximised
-// window maximised).
+// is raised and activated, restored first when minimised (a maximised one
+// stays maximised).
 template <typename Window, typename Create>
 Window* ShowSingle(QPointer<Window>& slot, Create create)
 {

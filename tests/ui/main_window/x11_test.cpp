@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +78,25 @@ public:
             return std::nullopt;
         return values[0];
     }
+    // Asks the window manager to iconify the window (ICCCM WM_CHANGE_STATE).
+    bool iconify(Window window) const
+    {
+        const bool sent = XIconifyWindow(display_, window, DefaultScreen(display_)) != 0;
+        XFlush(display_);
+        return sent;
+    }
+
+    // Whether the window manager has maximised the window.
+    bool maximised(Window window) const
+    {
+        const auto states = cardinals(window, "_NET_WM_STATE", XA_ATOM);
+        const auto has = [&](const char* name) {
+            const Atom atom = XInternAtom(display_, name, False);
+            return std::find(states.begin(), states.end(), atom) != states.end();
+        };
+        return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+
     std::optional<unsigned long> topWindow() const
     {
         const auto stacking = cardinals(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
@@ -255,10 +275,13 @@ void X11Test::shownAgainComesForward()
     QVERIFY(QTest::qWaitForWindowActive(window));
     const Qt::WindowStates before = window->windowState();
     const Window id = static_cast<Window>(window->winId());
+    // The window manager has done what the window asked for at its first show.
+    QTRY_COMPARE_WITH_TIMEOUT(x.maximised(id), bool(before & Qt::WindowMaximized), 10000);
 
     // The main window in front; the other one behind it or minimised.
     if (minimised) {
-        window->showMinimized();
+        // As the window's minimise box does it: the window manager iconifies it.
+        QVERIFY(x.iconify(id));
         QTRY_COMPARE_WITH_TIMEOUT(x.wmState(id), std::optional<long>(IconicState), 10000);
     }
     desk.window->raise();
@@ -276,7 +299,8 @@ void X11Test::shownAgainComesForward()
     // The same window, in the state it had (a maximised one stays so).
     QCOMPARE(testing::OpenCount(form), 1);
     QCOMPARE(testing::OpenWindow(form), window.data());
-    QCOMPARE(window->windowState() & ~Qt::WindowActive, before & ~Qt::WindowActive);
+    QTRY_COMPARE(window->windowState() & ~Qt::WindowActive, before & ~Qt::WindowActive);
+    QTRY_COMPARE(x.maximised(id), bool(before & Qt::WindowMaximized));
 }
 
 void X11Test::screenshots()
