@@ -2,7 +2,9 @@
 
 #include "program_icon.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -10,7 +12,9 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -109,7 +113,100 @@ void FitCaption(QWidget* control)
     control->setFont(font);
 }
 
+// Keeps a single-line box on one line. The box holds no break before an
+// edit, so whatever break there is now came with the text just inserted,
+// which ends at the cursor: what follows its first break is dropped, the
+// rest of the box kept.
+class FirstLineOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override
+    {
+        const qsizetype firstBreak = std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin();
+        if (firstBreak == text.size())
+            return Acceptable;
+        const qsizetype insertedEnd = std::max<qsizetype>(cursor, firstBreak);
+        qsizetype keptTail = insertedEnd;
+        // A break after the cursor (the box was given one by the program) goes with its line too.
+        if (std::find_if(text.cbegin() + insertedEnd, text.cend(), IsLineBreak) != text.cend())
+            keptTail = text.size();
+        text = text.left(firstBreak) + text.mid(keptTail);
+        cursor = static_cast<int>(firstBreak);
+        return Acceptable;
+    }
+};
+
+// Selects the first entry on the first Down or Up while none is selected.
+class FirstEntryOnArrow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* list = static_cast<QAbstractItemView*>(watched);
+        if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !list->model()
+            || !list->selectionModel() || list->selectionModel()->hasSelection())
+            return false;
+        const QModelIndex first = list->model()->index(0, 0, list->rootIndex());
+        if (!first.isValid())
+            return false;
+        list->setCurrentIndex(first);
+        list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(first);
+        return true;
+    }
+};
+
 }  // namespace
+
+bool IsLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString FirstLine(const QString& text)
+{
+    return text.left(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());
+}
+
+QString VisibleName(const QString& name)
+{
+    QString visible = name;
+    for (QChar& c : visible) {
+        const char16_t code = c.unicode();
+        if (code < 0x20)
+            c = QChar(char16_t(0x2400 + code));
+        else if (code == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if (code == 0x85 || code == 0x2028 || code == 0x2029)
+            c = QChar(char16_t(0x2424));
+        else if (code >= 0x80 && code < 0xA0)
+            c = QChar(char16_t(0xFFFD));
+    }
+    return visible;
+}
+
+void SelectFirstOnFirstArrow(QAbstractItemView* list)
+{
+    list->installEventFilter(new FirstEntryOnArrow(list));
+}
 
 void FitCaptions(QWidget* form)
 {
@@ -176,6 +273,7 @@ QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& twips)
 {
     auto* edit = Place(new QLineEdit(parent), name, twips);
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new FirstLineOnly(edit));
     return edit;
 }
 

@@ -1,5 +1,7 @@
 #include "file_lists.h"
 
+#include "controls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,8 +86,8 @@ bool IsOnDrive(const QString& path, const QString& root)
 QString EntryText(const QString& cleanPath)
 {
     if (IsRoot(cleanPath))
-        return QDir::toNativeSeparators(cleanPath);
-    return cleanPath.mid(cleanPath.lastIndexOf(QLatin1Char('/')) + 1);
+        return VisibleName(QDir::toNativeSeparators(cleanPath));
+    return VisibleName(cleanPath.mid(cleanPath.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 #ifndef _WIN32
@@ -193,8 +195,8 @@ QString DriveText(const QString& root, const QString& label)
     else
         name = QDir::toNativeSeparators(root);
     if (label.isEmpty())
-        return name;
-    return name + QStringLiteral(" [") + label + QLatin1Char(']');
+        return VisibleName(name);
+    return VisibleName(name + QStringLiteral(" [") + label + QLatin1Char(']'));
 }
 
 QList<Drive> MountedDrives()
@@ -288,6 +290,7 @@ DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIndentation(10);
+    SelectFirstOnFirstArrow(this);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { open(item); });
 }
 
@@ -325,7 +328,7 @@ Result<DirectoryListing> DirectoryList::setPath(const QString& path)
     }
     const QString prefix = clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
     for (const QString& name : listing->directories) {
-        auto* item = new QTreeWidgetItem(current, QStringList{name});
+        auto* item = new QTreeWidgetItem(current, QStringList{VisibleName(name)});
         item->setData(0, Qt::UserRole, prefix + name);
         item->setIcon(0, closedFolder);
     }
@@ -377,12 +380,14 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+    SelectFirstOnFirstArrow(this);
+    connect(this, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit fileClicked(item->data(Qt::UserRole).toString()); });
     // Moving through the list with the arrow keys chooses as a click does.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = selectedItems();
         if (!selected.isEmpty())
-            emit fileClicked(selected.constFirst()->text());
+            emit fileClicked(selected.constFirst()->data(Qt::UserRole).toString());
     });
 }
 
@@ -400,8 +405,11 @@ Result<DirectoryListing> FileList::setPath(const QString& path)
     const QSignalBlocker quiet(this);
     clear();
     for (const QString& name : listing->files) {
-        if (IsMapFileName(name))
-            addItem(name);
+        if (IsMapFileName(name)) {
+            auto* item = new QListWidgetItem(VisibleName(name));
+            item->setData(Qt::UserRole, name);
+            addItem(item);
+        }
     }
     path_ = clean;
     return listing;

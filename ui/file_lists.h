@@ -53,7 +53,8 @@ struct Drive {
 };
 
 // "c: [LABEL]" for a drive letter, "/media/usb [LABEL]" for a mount point;
-// without a label just the letter or the mount point.
+// without a label just the letter or the mount point. Control characters
+// are made visible.
 QString DriveText(const QString& root, const QString& label);
 
 // The drives: on Windows the drive letters; elsewhere the mounted file
@@ -142,7 +143,9 @@ public:
     void clearPath();
 
 signals:
-    // A file was clicked or chosen with the keyboard; its name alone.
+    // A file was clicked or chosen with the keyboard; its name alone, as the
+    // file system has it (the list shows it with its control characters
+    // made visible).
     void fileClicked(const QString& name);
 
 private:

@@ -426,13 +426,15 @@ void Fmr1::showUpdates()
 
 void Fmr1::applyPickedGameType(const QString& name)
 {
-    lbltype->setText(Text(script::SetPickedGameType(name.toStdString())));
-    txtgametypes->setText(name);
+    // The picker's box holds one line; so does what it reports.
+    lbltype->setText(Text(script::SetPickedGameType(FirstLine(name).toStdString())));
+    txtgametypes->setText(FirstLine(name));
 }
 
 void Fmr1::applyMapName(const QString& name)
 {
-    txtc->setText(name);
+    // A single-line box holds one line, whoever fills it.
+    txtc->setText(FirstLine(name));
 }
 
 }  // namespace orvane::ui

@@ -17,6 +17,7 @@ fmrgametypes::fmrgametypes(AppContext& context, QWidget* parent)
     List1 = Place(new QListWidget(this), "List1", {1080, 360, 2535, 3960});
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setSortingEnabled(false);
+    SelectFirstOnFirstArrow(List1);
     txt1 = AddLineEdit(this, "txt1", {240, 4560, 4455, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit Gametype"), {840, 5160, 3015, 375});
     FitCaptions(this);

@@ -74,12 +74,15 @@ void fmrmaps::directoryChanged()
     lastReadable_ = Dir1->path();
     // Walking into a mounted file system moves to its drive.
     Drive1->showDriveOf(lastReadable_);
-    txtfilename->setText(Dir1->path());
+    // The name box, and from it the main window's custom map box, never
+    // receives a control character: a line break there would put a line of
+    // its own into the script.
+    txtfilename->setText(VisibleName(Dir1->path()));
 }
 
 void fmrmaps::fileClicked(const QString& name)
 {
-    txtfilename->setText(WithoutLastFourCharacters(name));
+    txtfilename->setText(WithoutLastFourCharacters(VisibleName(name)));
 }
 
 void fmrmaps::submitMapName()
