@@ -108,14 +108,6 @@ protected:
     }
 };
 
-// Shows the script an operation returned; when it left the script as it was,
-// the box keeps its cursor and undo history.
-void WriteBack(QPlainTextEdit* box, const std::string& before, const std::string& after)
-{
-    if (after != before)
-        SetCrLfText(box, after);
-}
-
 QLineEdit* AddField(QWidget* parent, const char* name, const QRect& twips, QLabel* label)
 {
     QLineEdit* field = AddLineEdit(parent, name, twips);
@@ -164,6 +156,7 @@ void Fmr1::buildControls()
 
     Label1 = AddLabel(form, "Label1", QStringLiteral("Init File"), {1080, 120, 1455, 375}, heading, White);
     txt1 = AddCrLfBox(form, "txt1", {120, 600, 3975, 5655});
+    connect(txt1, &CrLfBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
     txt1->setAccessibleName(Label1->text());
     Label1->setBuddy(txt1);
 
@@ -323,7 +316,7 @@ void Fmr1::createMap()
     const std::string current = CrLfText(txt1);
     const script::MapLine line = script::CreateMap(current, choice, txtc->text().toStdString(),
                                              lbltype->text().toStdString());
-    WriteBack(txt1, current, line.script);
+    writeBack(current, line.script);
     if (line.clearCustomMap)
         txtc->clear();
 }
@@ -341,11 +334,29 @@ void Fmr1::createSettings()
 
     const script::SettingsBlock block = script::CreateSettings(settings);
     if (block.nameMessageDue) {
-        // The box already shows lines 1 to 8 while the message is open.
-        SetCrLfText(txt1, block.beforeNameCheck);
+        // The box already shows lines 1 to 8 while the message is open; the
+        // lines after it join the same undo step.
+        const std::string current = CrLfText(txt1);
+        writeBack(current, block.beforeNameCheck);
         context_.messages.inform(this, Text(script::NameMessage), Text(script::NameMessageTitle));
+        writeBack(CrLfText(txt1), block.script, true);
+        return;
     }
-    SetCrLfText(txt1, block.script);
+    writeBack(CrLfText(txt1), block.script);
+}
+
+void Fmr1::writeBack(const std::string& before, const std::string& after, bool joinPreviousStep)
+{
+    // An operation that left the script as it was leaves the box, its cursor
+    // and its undo history alone; one that appended appends.
+    if (after == before)
+        return;
+    const UndoStep step = joinPreviousStep ? UndoStep::WithPrevious : UndoStep::Own;
+    const Status shown = after.size() > before.size() && after.compare(0, before.size(), before) == 0
+                             ? AppendCrLfText(txt1, std::string_view(after).substr(before.size()), step)
+                             : SetCrLfText(txt1, after, step);
+    if (!shown)
+        context_.messages.inform(this, Text(shown.reason()) + QStringLiteral(". The script box was left as it was."));
 }
 
 void Fmr1::saveInitFile()
@@ -353,7 +364,7 @@ void Fmr1::saveInitFile()
     const std::string current = CrLfText(txt1);
     script::SaveOutcome outcome = script::SaveInitFile(current, Answer(startGroup_), context_.system,
                                                        static_cast<platform::WindowHandle>(winId()));
-    WriteBack(txt1, current, outcome.script);
+    writeBack(current, outcome.script);
     if (outcome.message)
         context_.messages.inform(this, QString::fromStdString(*outcome.message));
     if (outcome.pendingOpen)
@@ -380,7 +391,8 @@ void Fmr1::newScript()
 {
     for (QLineEdit* box : {txt1a, txt2, txt3, txt4, txt5})
         box->clear();
-    txt1->clear();
+    // A step Ctrl+Z undoes, as every operation on the script is.
+    [[maybe_unused]] const Status emptied = SetCrLfText(txt1, {});
     txtc->clear();
     lblmotd->clear();
 }

@@ -22,6 +22,7 @@ class QShowEvent;
 
 namespace orvane::ui {
 
+class CrLfBox;
 class fmrgametypes;
 class fmrmaps;
 class frmmotd;
@@ -63,6 +64,9 @@ private:
     void showCredits();
     void showUpdates();
 
+    // Shows the script an operation returned in the script box.
+    void writeBack(const std::string& before, const std::string& after, bool joinPreviousStep = false);
+
     // What the picker and the map finder report.
     void applyPickedGameType(const QString& name);
     void applyMapName(const QString& name);
@@ -71,7 +75,7 @@ private:
 
     // The controls, named as on the form.
     QLabel* Label1 = nullptr;
-    QPlainTextEdit* txt1 = nullptr;  // the init script, CR LF shown as line breaks
+    CrLfBox* txt1 = nullptr;  // the init script, CR LF shown as line breaks
     QLabel* Label2 = nullptr;
     QLineEdit* txt1a = nullptr;
     QLabel* Label3 = nullptr;

@@ -19,6 +19,7 @@ frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
                       Trebuchet(24), White);
     txt1 = AddCrLfBox(this, "txt1", {360, 960, 6615, 2175});
     txt1->setAccessibleName(QStringLiteral("Message of the Day"));
+    connect(txt1, &CrLfBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
     Label1->setBuddy(txt1);
     Command2 = AddButton(this, "Command2", QStringLiteral("Open"), {360, 3360, 3015, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Save"), {3960, 3360, 3015, 375});
@@ -44,7 +45,11 @@ void frmmotd::openMotd()
         context_.messages.inform(this, Text(opened.reason()));
         return;
     }
-    SetCrLfText(txt1, opened.value());
+    if (const Status shown = SetCrLfText(txt1, opened.value()); !shown) {
+        // The box keeps what it held.
+        context_.messages.inform(this, Text(shown.reason()) + QStringLiteral(". The message of the day was not opened."));
+        return;
+    }
     context_.messages.inform(this, Text(motd::OpenedMessage), Text(motd::OpenedTitle));
 }
 

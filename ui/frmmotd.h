@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace orvane::ui {
 
+class CrLfBox;
+
 class frmmotd : public QWidget {
     Q_OBJECT
 
@@ -25,7 +27,7 @@ private:
     AppContext& context_;
 
     QLabel* Label1 = nullptr;
-    QPlainTextEdit* txt1 = nullptr;  // the message, CR LF shown as line breaks
+    CrLfBox* txt1 = nullptr;  // the message, CR LF shown as line breaks
     QPushButton* Command2 = nullptr; // Open
     QPushButton* Command1 = nullptr; // Save
 };

@@ -14,3 +14,7 @@ if(NOT WIN32)
     target_compile_definitions(program_start_test PRIVATE ORVANE_PROGRAM="$<TARGET_FILE:OrvaneDED>")
     add_dependencies(program_start_test OrvaneDED)
 endif()
+
+# The script box: newest line in view, one undo step per operation, CR LF,
+# long lines.
+orvane_ui_test(NAME script_box_test SOURCES window_test_support.h main_window/script_box_test.cpp)

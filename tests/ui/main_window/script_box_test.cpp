@@ -1,0 +1,253 @@
+// The script box as the operations leave it: showing its newest line, each
+// operation one step that Ctrl+Z undoes, CR LF in and out whatever the line
+// breaks typed or pasted, and lines too long for the box refused whole with a
+// message instead of freezing or crashing the window.
+#include "window_test_support.h"
+
+#include "crlf_box.h"
+#include "script_lines.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace orvane;
+using orvane::testing::Control;
+using orvane::testing::Desk;
+using orvane::testing::Lines;
+
+namespace {
+
+// A script of many map lines, as a paste brings it.
+std::string MapCycle(int lines)
+{
+    std::string script;
+    for (int i = 0; i < lines; ++i)
+        script += (i ? "\r\n" : "") + std::string("Sv_mapcycle_add Map") + std::to_string(i) + " CTF";
+    return script;
+}
+
+QString Paste(QPlainTextEdit* box, const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    return box->toPlainText();
+}
+
+// Whether the box shows the end of its text: its last line is in view.
+bool ShowsNewestLine(QPlainTextEdit* box)
+{
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    return box->viewport()->rect().contains(box->cursorRect(end));
+}
+
+}  // namespace
+
+class ScriptBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        desk = std::make_unique<Desk>();
+        QVERIFY(desk->show());
+        box = Control<QPlainTextEdit>(desk->window.data(), "txt1");
+        QVERIFY(box);
+        box->setFocus();
+    }
+    void cleanup() { desk.reset(); }
+
+    void operationShowsNewestLineAndUndoesInOneStep_data();
+    void operationShowsNewestLineAndUndoesInOneStep();
+    void lineBreaksReadBackAsCrLf_data();
+    void lineBreaksReadBackAsCrLf();
+    void longLines_data();
+    void longLines();
+    void lineTooLongForTheBoxIsRefused_data();
+    void lineTooLongForTheBoxIsRefused();
+
+private:
+    std::unique_ptr<Desk> desk;
+    QPlainTextEdit* box = nullptr;
+};
+
+void ScriptBoxTest::operationShowsNewestLineAndUndoesInOneStep_data()
+{
+    QTest::addColumn<QString>("name");          // typed into Name first
+    QTest::addColumn<QStringList>("clicks");    // before the operation: its settings
+    QTest::addColumn<QString>("operation");     // a button, or a menu item
+    QTest::addColumn<QString>("newestLine");
+
+    QTest::newRow("Create Map") << "" << QStringList{"opt2", "cmd1"} << "Command5" << "Sv_mapcycle_add BloodGulch CTF";
+    QTest::newRow("Create Settings, the map cycle replaced") << "" << QStringList{"optno2"} << "Command6"
+                                                             << "sv_friendly_fire 1";
+    // Shown in two parts, around the name message; undone as one.
+    QTest::newRow("Create Settings with the name message") << "Pellwin" << QStringList{"optno2"} << "Command6"
+                                                           << "sv_friendly_fire 1";
+    QTest::newRow("Save adding the final line") << "" << QStringList{"opty2"} << "Command7" << "sv_mapcycle_begin";
+    QTest::newRow("New") << "" << QStringList{} << "mnunew" << "";
+}
+
+// Sixty lines fill the box past its bottom; the operation's newest line is
+// in view afterwards, and one Ctrl+Z gives back the script from before.
+void ScriptBoxTest::operationShowsNewestLineAndUndoesInOneStep()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, operation);
+    QFETCH(QString, newestLine);
+
+    const std::string before = MapCycle(60);
+    Paste(box, before);
+    QCOMPARE(desk->script(), before);
+    box->moveCursor(QTextCursor::Start);
+    QVERIFY(!ShowsNewestLine(box));
+    for (const QString& control : clicks)
+        QVERIFY2(desk->click(control), qPrintable(control));
+    QVERIFY(desk->type(QStringLiteral("txt1a"), name));
+
+    QVERIFY(operation.startsWith(u"mnu") ? desk->chooseMenuItem(operation) : desk->click(operation));
+    QCOMPARE(desk->messages.messages.size(), name.isEmpty() ? 0 : 1);
+
+    const std::string after = desk->script();
+    QVERIFY(after != before);
+    QCOMPARE(QString::fromStdString(after).section(QStringLiteral("\r\n"), -1), newestLine);
+    QVERIFY(ShowsNewestLine(box));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(desk->script(), before);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(desk->script(), after);
+}
+
+void ScriptBoxTest::lineBreaksReadBackAsCrLf_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<std::string>("text");  // pasted; unused when typed
+    QTest::addColumn<std::string>("script");
+
+    QTest::newRow("Shift+Enter typed") << "typed" << std::string() << std::string("a\r\nb");
+    QTest::newRow("CR LF pasted") << "pasted" << std::string("a\r\nb\r\n") << std::string("a\r\nb\r\n");
+    QTest::newRow("a lone LF and CR") << "pasted" << std::string("a\nb\rc") << std::string("a\r\nb\r\nc");
+    QTest::newRow("a line separator") << "pasted" << std::string("a\u2028b") << std::string("a\r\nb");
+    // So many lines are held in blocks of a hundred, joined by line separators.
+    QTest::newRow("1 500 lines") << "pasted" << MapCycle(1500) << MapCycle(1500);
+    QTest::newRow("1 500 empty lines") << "pasted" << std::string(1500 * 2, '\n')
+                                       << [] {
+                                              std::string s;
+                                              for (int i = 0; i < 3000; ++i)
+                                                  s += "\r\n";
+                                              return s;
+                                          }();
+}
+
+void ScriptBoxTest::lineBreaksReadBackAsCrLf()
+{
+    QFETCH(QString, how);
+    QFETCH(std::string, text);
+    QFETCH(std::string, script);
+
+    if (how == u"typed") {
+        QTest::keyClick(box, Qt::Key_A);
+        // Qt's text boxes take Shift+Enter as a line break within the line.
+        QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_B);
+        QVERIFY(box->toPlainText().contains(QChar(u'\n')));
+    } else {
+        Paste(box, text);
+    }
+    QCOMPARE(desk->script(), script);
+    QVERIFY(desk->click(QStringLiteral("Command7")));
+    QCOMPARE(desk->initFile(), QByteArray::fromStdString(script));
+    // Create Map appends to it as to any script.
+    QVERIFY(desk->click(QStringLiteral("opt19")));
+    QVERIFY(desk->click(QStringLiteral("Command5")));
+    QCOMPARE(desk->script(), script + "\r\nSv_mapcycle_add Wizard ");
+}
+
+void ScriptBoxTest::longLines_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("blanks");
+    QTest::newRow("a line of 1 MB without a blank") << 1 << false;
+    QTest::newRow("a line of 1 MB with blanks") << 1 << true;
+}
+
+// A megabyte on one line is shown, wrapped at the box's width, and read
+// back as it was; the box goes on working.
+void ScriptBoxTest::longLines()
+{
+    QFETCH(int, length);
+    QFETCH(bool, blanks);
+    std::string line(static_cast<std::size_t>(length) * 1024 * 1024, 'x');
+    if (blanks)
+        for (std::size_t i = 30; i < line.size(); i += 31)
+            line[i] = ' ';
+    Paste(box, "sv_public true\r\n" + line);
+    QCOMPARE(desk->script(), "sv_public true\r\n" + line);
+    QTest::qWait(0);  // drawn
+    const QTextBlock last = box->document()->lastBlock();
+    QVERIFY(last.layout()->lineCount() > 1);
+    QVERIFY(ShowsNewestLine(box));
+    QVERIFY(desk->click(QStringLiteral("opt19")));
+    QVERIFY(desk->click(QStringLiteral("Command5")));
+    QCOMPARE(desk->script(), "sv_public true\r\n" + line + "\r\nSv_mapcycle_add Wizard ");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(desk->script(), "sv_public true\r\n" + line);
+}
+
+void ScriptBoxTest::lineTooLongForTheBoxIsRefused_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("pasted") << "paste";
+    QTest::newRow("a name for Create Settings") << "name";
+    QTest::newRow("a custom map for Create Map") << "custom map";
+    QTest::newRow("the message of the day opened") << "motd";
+}
+
+// One character more than the box shows: the box keeps its text, the
+// operator is told, nothing is lost.
+void ScriptBoxTest::lineTooLongForTheBoxIsRefused()
+{
+    QFETCH(QString, how);
+    const std::string kept = Lines({"Sv_name \"kept\"", "sv_public true"});
+    Paste(box, kept);
+    const std::string tooLong(static_cast<std::size_t>(ui::CrLfBox::LongestLine) + 1, 'y');
+    QPlainTextEdit* target = box;
+
+    if (how == u"paste") {
+        Paste(box, "x\r\n" + tooLong + "\r\nz");
+    } else if (how == u"name") {
+        desk->control<QLineEdit>(QStringLiteral("txt1a"))->setText(QString::fromStdString(tooLong));
+        QVERIFY(desk->click(QStringLiteral("Command6")));
+    } else if (how == u"custom map") {
+        desk->control<QLineEdit>(QStringLiteral("txtc"))->setText(QString::fromStdString(tooLong));
+        QVERIFY(desk->click(QStringLiteral("opt20")));
+        QVERIFY(desk->click(QStringLiteral("Command5")));
+    } else {
+        QVERIFY(testing::WriteFile(desk->motdPath(), QByteArray::fromStdString(tooLong + "\r\n")));
+        QVERIFY(desk->click(QStringLiteral("Command8")));
+        target = Control<QPlainTextEdit>(desk->motd(), "txt1");
+        Paste(target, kept);
+        QVERIFY(testing::Click(Control<QPushButton>(desk->motd(), "Command2")));
+    }
+
+    QCOMPARE(ui::CrLfText(target), kept);
+    QCOMPARE(desk->messages.messages.size(), 1);
+    const QString text = desk->messages.messages[0].text;
+    QVERIFY2(text.contains(QLocale().toString(ui::CrLfBox::LongestLine)), qPrintable(text));
+    // The line's own length: the one character too many, and the command
+    // word around it when it is a line of the script.
+    const QRegularExpressionMatch length =
+        QRegularExpression(QStringLiteral("is ([0-9,. \u00a0]+) characters long")).match(text);
+    QVERIFY2(length.hasMatch(), qPrintable(text));
+    QVERIFY(QLocale().toLongLong(length.captured(1)) > ui::CrLfBox::LongestLine);
+}
+
+QTEST_MAIN(ScriptBoxTest)
+#include "script_box_test.moc"
