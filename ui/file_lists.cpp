@@ -3,6 +3,7 @@
 #include "controls.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -10,9 +11,11 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace orvane::ui {
@@ -48,16 +51,11 @@ Failure Reason(const std::error_code& error)
     return Fail(reason.toStdString());
 }
 
-bool NameLess(const QString& a, const QString& b)
-{
-    const int order = QString::compare(a, b, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a < b;
-}
-
-void SortNames(QStringList& names)
-{
-    std::sort(names.begin(), names.end(), NameLess);
-}
+// How much of the reading is done at a time.
+constexpr std::size_t ReadAtOnceUpTo = 1000;  // entries: a directory no larger is read whole at once
+constexpr qint64 SliceNanoseconds = 8'000'000;
+constexpr std::size_t SortedRun = 4096;       // entries sorted in one go before the runs are merged
+constexpr std::size_t HandOutBatch = 2048;    // names handed to the lists in one go
 
 Qt::CaseSensitivity PathCase()
 {
@@ -134,26 +132,133 @@ QString WithoutLastFourCharacters(const QString& name)
 
 // ---- Reading a directory -----------------------------------------------------
 
-Result<DirectoryListing> ReadDirectory(const QString& path)
+DirectoryReading::DirectoryReading(QString path) : path_(std::move(path)) {}
+
+Result<std::shared_ptr<DirectoryReading>> DirectoryReading::Start(const QString& path)
 {
-    DirectoryListing listing;
+    std::shared_ptr<DirectoryReading> reading(new DirectoryReading(CleanPath(path)));
     std::error_code error;
-    fs::directory_iterator it(ToFsPath(path), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const fs::directory_entry& entry = *it;
-        std::error_code typeError;
-        const QString name = FromFsPath(entry.path().filename());
-        // Links count as what they point to; a broken one is neither.
-        if (entry.is_directory(typeError) && !typeError)
-            listing.directories.append(name);
-        else if (!typeError && entry.is_regular_file(typeError) && !typeError)
-            listing.files.append(name);
+    reading->next_ = fs::directory_iterator(ToFsPath(reading->path_), error);
+    if (error)
+        return Reason(error);
+    // The first entries at once: a directory that holds no more is read,
+    // sorted and handed out before the lists are shown.
+    for (; reading->next_ != fs::directory_iterator() && reading->entries_.size() <= ReadAtOnceUpTo;
+         reading->next_.increment(error)) {
+        if (error)
+            return Reason(error);
+        reading->take(*reading->next_);
     }
     if (error)
         return Reason(error);
-    SortNames(listing.directories);
-    SortNames(listing.files);
-    return listing;
+    if (reading->next_ == fs::directory_iterator()) {
+        reading->phase_ = Phase::Sort;
+        while (reading->step(std::numeric_limits<qint64>::max())) {
+        }
+    } else {
+        reading->scheduleStep();
+    }
+    return reading;
+}
+
+void DirectoryReading::take(const fs::directory_entry& entry)
+{
+    std::error_code typeError;
+    // Links count as what they point to; a broken one is neither.
+    bool directory = entry.is_directory(typeError) && !typeError;
+    if (!directory && (typeError || !entry.is_regular_file(typeError) || typeError))
+        return;
+    QString name = FromFsPath(entry.path().filename());
+    entries_.push_back({name.toCaseFolded(), std::move(name), directory});
+}
+
+void DirectoryReading::scheduleStep()
+{
+    // Posted, so that what the operator does gets its turn between slices.
+    QTimer::singleShot(0, this, [weak = weak_from_this()] {
+        if (const std::shared_ptr<DirectoryReading> self = weak.lock(); self && self->step(SliceNanoseconds))
+            self->scheduleStep();
+    });
+}
+
+bool DirectoryReading::step(qint64 sliceNanoseconds)
+{
+    const auto less = [](const Entry& a, const Entry& b) {
+        const int order = QString::compare(a.key, b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    };
+    QElapsedTimer slice;
+    slice.start();
+    while (slice.nsecsElapsed() < sliceNanoseconds) {
+        switch (phase_) {
+        case Phase::Read: {
+            std::error_code error;
+            for (int i = 0; i < 64 && next_ != fs::directory_iterator(); ++i) {
+                take(*next_);
+                next_.increment(error);
+                if (error)
+                    break;
+            }
+            if (error) {
+                next_ = fs::directory_iterator();
+                emit failed(QString::fromStdString(Reason(error).reason));
+            }
+            if (next_ == fs::directory_iterator())
+                phase_ = Phase::Sort;
+            break;
+        }
+        case Phase::Sort: {
+            const std::size_t end = std::min(position_ + SortedRun, entries_.size());
+            std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(position_),
+                      entries_.begin() + static_cast<std::ptrdiff_t>(end), less);
+            position_ = end;
+            if (position_ >= entries_.size()) {
+                phase_ = Phase::Merge;
+                position_ = 0;
+                runLength_ = SortedRun;
+            }
+            break;
+        }
+        case Phase::Merge: {
+            if (runLength_ >= entries_.size()) {
+                phase_ = Phase::HandOut;
+                position_ = 0;
+                break;
+            }
+            const std::size_t middle = std::min(position_ + runLength_, entries_.size());
+            const std::size_t end = std::min(middle + runLength_, entries_.size());
+            std::inplace_merge(entries_.begin() + static_cast<std::ptrdiff_t>(position_),
+                               entries_.begin() + static_cast<std::ptrdiff_t>(middle),
+                               entries_.begin() + static_cast<std::ptrdiff_t>(end), less);
+            position_ = end;
+            if (position_ >= entries_.size()) {
+                position_ = 0;
+                runLength_ *= 2;
+            }
+            break;
+        }
+        case Phase::HandOut: {
+            const qsizetype firstDirectory = directories_.size();
+            const qsizetype firstFile = files_.size();
+            const std::size_t end = std::min(position_ + HandOutBatch, entries_.size());
+            for (; position_ < end; ++position_) {
+                Entry& entry = entries_[position_];
+                (entry.directory ? directories_ : files_).append(std::move(entry.name));
+            }
+            emit grew(firstDirectory, firstFile);
+            if (position_ >= entries_.size()) {
+                phase_ = Phase::Done;
+                entries_ = {};
+                emit done();
+                return false;
+            }
+            break;
+        }
+        case Phase::Done:
+            return false;
+        }
+    }
+    return true;
 }
 
 Result<QString> CurrentDirectory()
@@ -299,12 +404,14 @@ QString DirectoryList::path() const
     return QDir::toNativeSeparators(path_);
 }
 
-Result<DirectoryListing> DirectoryList::setPath(const QString& path)
+Status DirectoryList::setPath(const QString& path)
 {
     const QString clean = CleanPath(path);
-    Result<DirectoryListing> listing = ReadDirectory(clean);
-    if (!listing)
-        return listing;
+    Result<std::shared_ptr<DirectoryReading>> reading = DirectoryReading::Start(clean);
+    if (!reading)
+        return Fail(reading.reason());
+    disconnect(growing_);
+    reading_ = std::move(reading).value();
 
     clear();
     QStringList chain;
@@ -314,33 +421,48 @@ Result<DirectoryListing> DirectoryList::setPath(const QString& path)
             break;
     }
     const QIcon openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    QTreeWidgetItem* current = nullptr;
+    current_ = nullptr;
     for (const QString& level : chain) {
         auto* item = new QTreeWidgetItem(QStringList{EntryText(level)});
         item->setData(0, Qt::UserRole, level);
         item->setIcon(0, openFolder);
-        if (current)
-            current->addChild(item);
+        if (current_)
+            current_->addChild(item);
         else
             addTopLevelItem(item);
-        current = item;
+        current_ = item;
     }
-    const QString prefix = clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/');
-    for (const QString& name : listing->directories) {
-        auto* item = new QTreeWidgetItem(current, QStringList{VisibleName(name)});
-        item->setData(0, Qt::UserRole, prefix + name);
-        item->setIcon(0, closedFolder);
-    }
+    addSubdirectories(0);
+    growing_ = connect(reading_.get(), &DirectoryReading::grew, this,
+                       [this](qsizetype firstNewDirectory, qsizetype) { addSubdirectories(firstNewDirectory); });
     expandAll();
-    setCurrentItem(current);
-    scrollToItem(current);
+    setCurrentItem(current_);
+    scrollToItem(current_);
 
     const bool differs = clean != path_;
     path_ = clean;
     if (differs)
         emit changed();
-    return listing;
+    return {};
+}
+
+void DirectoryList::addSubdirectories(qsizetype from)
+{
+    const QStringList& names = reading_->directories();
+    if (!current_ || from >= names.size())
+        return;
+    const QIcon closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QString& directory = reading_->path();
+    const QString parent = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+    QList<QTreeWidgetItem*> items;
+    items.reserve(names.size() - from);
+    for (qsizetype i = from; i < names.size(); ++i) {
+        auto* item = new QTreeWidgetItem(QStringList{VisibleName(names[i])});
+        item->setData(0, Qt::UserRole, parent + names[i]);
+        item->setIcon(0, closedFolder);
+        items.append(item);
+    }
+    current_->addChildren(items);
 }
 
 void DirectoryList::open(QTreeWidgetItem* item)
@@ -348,9 +470,8 @@ void DirectoryList::open(QTreeWidgetItem* item)
     if (!item)
         return;
     const QString target = item->data(0, Qt::UserRole).toString();
-    const Result<DirectoryListing> listing = setPath(target);
-    if (!listing)
-        emit openFailed(QDir::toNativeSeparators(target), QString::fromStdString(listing.reason()));
+    if (const Status opened = setPath(target); !opened)
+        emit openFailed(QDir::toNativeSeparators(target), QString::fromStdString(opened.reason()));
 }
 
 QTreeWidgetItem* DirectoryList::entry(const QString& text) const
@@ -361,6 +482,9 @@ QTreeWidgetItem* DirectoryList::entry(const QString& text) const
 
 void DirectoryList::clearPath()
 {
+    disconnect(growing_);
+    reading_.reset();
+    current_ = nullptr;
     clear();
     path_.clear();
 }
@@ -380,14 +504,17 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row is one line of text: the view need not measure each of a
+    // hundred thousand names.
+    setUniformItemSizes(true);
     SelectFirstOnFirstArrow(this);
     connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit fileClicked(item->data(Qt::UserRole).toString()); });
+            [this](QListWidgetItem* item) { emit fileClicked(names_.value(row(item))); });
     // Moving through the list with the arrow keys chooses as a click does.
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = selectedItems();
         if (!selected.isEmpty())
-            emit fileClicked(selected.constFirst()->data(Qt::UserRole).toString());
+            emit fileClicked(names_.value(row(selected.constFirst())));
     });
 }
 
@@ -396,29 +523,42 @@ QString FileList::path() const
     return QDir::toNativeSeparators(path_);
 }
 
-Result<DirectoryListing> FileList::setPath(const QString& path)
+void FileList::show(std::shared_ptr<DirectoryReading> reading)
 {
-    const QString clean = CleanPath(path);
-    Result<DirectoryListing> listing = ReadDirectory(clean);
-    if (!listing)
-        return listing;
-    const QSignalBlocker quiet(this);
-    clear();
-    for (const QString& name : listing->files) {
-        if (IsMapFileName(name)) {
-            auto* item = new QListWidgetItem(VisibleName(name));
-            item->setData(Qt::UserRole, name);
-            addItem(item);
+    disconnect(growing_);
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+    }
+    names_.clear();
+    reading_ = std::move(reading);
+    path_ = reading_->path();
+    addFiles(0);
+    growing_ = connect(reading_.get(), &DirectoryReading::grew, this,
+                       [this](qsizetype, qsizetype firstNewFile) { addFiles(firstNewFile); });
+}
+
+void FileList::addFiles(qsizetype from)
+{
+    const QStringList& files = reading_->files();
+    QStringList shown;
+    for (qsizetype i = from; i < files.size(); ++i) {
+        if (IsMapFileName(files[i])) {
+            names_.append(files[i]);
+            shown.append(VisibleName(files[i]));
         }
     }
-    path_ = clean;
-    return listing;
+    if (!shown.isEmpty())
+        addItems(shown);
 }
 
 void FileList::clearPath()
 {
+    disconnect(growing_);
+    reading_.reset();
     const QSignalBlocker quiet(this);
     clear();
+    names_.clear();
     path_.clear();
 }
 

@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 namespace orvane::ui {
 
 // ---- Name rules --------------------------------------------------------------
@@ -27,14 +31,62 @@ QString WithoutLastFourCharacters(const QString& name);
 
 // ---- Reading a directory -----------------------------------------------------
 
-struct DirectoryListing {
-    QStringList directories;  // names of the subdirectories, sorted
-    QStringList files;        // names of the files, sorted
-};
-
+// One directory, read from the event loop a slice of a few milliseconds at
+// a time, so that a directory of a hundred thousand names never keeps the
+// window from the operator for long; both lists of the finder show the same
+// reading. A small directory is read whole before Start() returns.
+//
 // Names sort without regard to case, as the operator reads them; names that
-// differ only in case keep a fixed order. A failure carries the system's words.
-Result<DirectoryListing> ReadDirectory(const QString& path);
+// differ only in case keep a fixed order. Links count as what they point to;
+// a broken one is neither a directory nor a file.
+class DirectoryReading : public QObject, public std::enable_shared_from_this<DirectoryReading> {
+    Q_OBJECT
+
+public:
+    // Opens the directory; a failure carries the system's words.
+    static Result<std::shared_ptr<DirectoryReading>> Start(const QString& path);
+
+    // Clean, with '/' separators.
+    const QString& path() const { return path_; }
+
+    // The names handed out so far, in order; more follow until done().
+    const QStringList& directories() const { return directories_; }
+    const QStringList& files() const { return files_; }
+    bool isDone() const { return phase_ == Phase::Done; }
+
+signals:
+    // More names were handed out: those from these positions on.
+    void grew(qsizetype firstNewDirectory, qsizetype firstNewFile);
+    // The directory could not be read to its end; the names so far stay.
+    void failed(const QString& reason);
+    void done();
+
+private:
+    struct Entry {
+        QString key;  // the name case-folded
+        QString name;
+        bool directory = false;
+    };
+    enum class Phase { Read, Sort, Merge, HandOut, Done };
+
+    explicit DirectoryReading(QString path);
+
+    // Keeps the entry if it is a directory or a regular file.
+    void take(const std::filesystem::directory_entry& entry);
+
+    // Works until the slice's time is up; false once everything is handed out.
+    bool step(qint64 sliceNanoseconds);
+    void scheduleStep();
+
+    QString path_;
+    Phase phase_ = Phase::Read;
+    std::filesystem::directory_iterator next_;
+    std::vector<Entry> entries_;
+    std::size_t position_ = 0;  // of the phase's work
+    std::size_t runLength_ = 0; // of the sorted runs being merged
+    QStringList directories_;
+    QStringList files_;
+};
 
 // The process's current directory, or the system's reason why it has none
 // (it was removed, say).
@@ -100,10 +152,14 @@ public:
     // the first successful setPath().
     QString path() const;
 
-    // Reads the directory and shows it; changed() follows when it differs
-    // from the current one. A directory that cannot be read leaves the list
-    // as it was and returns why.
-    Result<DirectoryListing> setPath(const QString& path);
+    // Reads the directory and shows it, its subdirectories as the reading
+    // hands them out; changed() follows when it differs from the current
+    // one. A directory that cannot be opened leaves the list as it was and
+    // returns why.
+    Status setPath(const QString& path);
+
+    // The reading of the current directory, for the file list to show too.
+    std::shared_ptr<DirectoryReading> reading() const { return reading_; }
 
     // Opens the entry as the operator does; openFailed() when it cannot be read.
     void open(QTreeWidgetItem* item);
@@ -125,7 +181,12 @@ protected:
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
+    void addSubdirectories(qsizetype from);
+
     QString path_;  // clean, '/' separators
+    std::shared_ptr<DirectoryReading> reading_;
+    QMetaObject::Connection growing_;
+    QTreeWidgetItem* current_ = nullptr;
 };
 
 // The files of one directory that match the map pattern, sorted by name.
@@ -137,8 +198,8 @@ public:
 
     QString path() const;
 
-    // Reads the directory; one that cannot be read leaves the list as it was.
-    Result<DirectoryListing> setPath(const QString& path);
+    // Shows the map files of the reading's directory, as it hands them out.
+    void show(std::shared_ptr<DirectoryReading> reading);
 
     void clearPath();
 
@@ -149,7 +210,12 @@ signals:
     void fileClicked(const QString& name);
 
 private:
+    void addFiles(qsizetype from);
+
     QString path_;
+    std::shared_ptr<DirectoryReading> reading_;
+    QMetaObject::Connection growing_;
+    QStringList names_;  // as the file system has them, one for each row
 };
 
 }  // namespace orvane::ui

@@ -49,9 +49,9 @@ void fmrmaps::driveChanged()
     const QString driveText = Drive1->currentText();
     const QString root = Drive1->drive();
     // The directory handler runs inside setPath when the directory changes.
-    const Result<DirectoryListing> listing = Dir1->setPath(root);
-    if (!listing) {
-        ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(driveText), listing.reason());
+    const Status opened = Dir1->setPath(root);
+    if (!opened) {
+        ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(driveText), opened.reason());
         Drive1->showDriveOf(lastReadable_);
         return;
     }
@@ -65,12 +65,7 @@ void fmrmaps::driveChanged()
 
 void fmrmaps::directoryChanged()
 {
-    const Result<DirectoryListing> listing = File1->setPath(Dir1->path());
-    if (!listing) {
-        ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(Dir1->path()), listing.reason());
-        BackToReadable();
-        return;
-    }
+    showFiles();
     lastReadable_ = Dir1->path();
     // Walking into a mounted file system moves to its drive.
     Drive1->showDriveOf(lastReadable_);
@@ -90,14 +85,25 @@ void fmrmaps::submitMapName()
     emit mapNameSubmitted(txtfilename->text());
 }
 
-bool fmrmaps::ShowQuietly(const QString& directory)
+Status fmrmaps::ShowQuietly(const QString& directory)
 {
     const QSignalBlocker quiet(Dir1);
-    if (!Dir1->setPath(directory) || !File1->setPath(directory))
-        return false;
+    if (Status opened = Dir1->setPath(directory); !opened)
+        return opened;
+    showFiles();
     lastReadable_ = Dir1->path();
     Drive1->showDriveOf(lastReadable_);
-    return true;
+    return {};
+}
+
+void fmrmaps::showFiles()
+{
+    const std::shared_ptr<DirectoryReading> reading = Dir1->reading();
+    File1->show(reading);
+    connect(reading.get(), &DirectoryReading::failed, this,
+            [this, path = QDir::toNativeSeparators(reading->path())](const QString& reason) {
+                ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(path), reason.toStdString());
+            });
 }
 
 void fmrmaps::StartAt()
@@ -106,36 +112,19 @@ void fmrmaps::StartAt()
     if (!currentDirectory) {
         ReportUnreadable(QStringLiteral("The current directory"), currentDirectory.reason());
         if (!Drive1->drives().isEmpty())
-            ShowQuietly(Drive1->drives().constFirst().root);
+            [[maybe_unused]] const Status shown = ShowQuietly(Drive1->drives().constFirst().root);
         return;
     }
     const QString current = currentDirectory.value();
-    if (const Result<DirectoryListing> listing = ReadDirectory(current); !listing)
-        ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(QDir::toNativeSeparators(current)),
-                         listing.reason());
+    const Status shown = ShowQuietly(current);
+    if (shown)
+        return;
+    ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(QDir::toNativeSeparators(current)), shown.reason());
     // Else the nearest ancestor that can be read.
-    for (QString level = current;; level = ParentPath(level)) {
+    for (QString level = ParentPath(current);; level = ParentPath(level)) {
         if (ShowQuietly(level) || ParentPath(level) == level)
             return;
     }
-}
-
-void fmrmaps::BackToReadable()
-{
-    if (!lastReadable_.isEmpty()) {
-        for (QString level = CleanPath(lastReadable_);; level = ParentPath(level)) {
-            if (ShowQuietly(level))
-                return;
-            if (ParentPath(level) == level)
-                break;
-        }
-    }
-    // Nothing on the way to the root can be read any more.
-    const QSignalBlocker quiet(Dir1);
-    Dir1->clearPath();
-    File1->clearPath();
-    lastReadable_.clear();
-    Drive1->showDriveOf(QString());
 }
 
 void fmrmaps::ReportUnreadable(const QString& what, const std::string& reason)

@@ -35,10 +35,9 @@ private:
     // Starts the lists at the process's current directory, or the nearest
     // place that can be read.
     void StartAt();
-    // After a failure: the lists show the last place that could be read
-    // (or the nearest readable ancestor of it) and Drive1 its drive.
-    void BackToReadable();
-    bool ShowQuietly(const QString& directory);
+    Status ShowQuietly(const QString& directory);
+    // Both lists show the directory list's reading; a failure part way is reported.
+    void showFiles();
     void ReportUnreadable(const QString& what, const std::string& reason);
 
     AppContext& context_;

@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -330,6 +331,77 @@ private slots:
         // So the root drive can be chosen again straight away.
         Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(RootDrive()));
+    }
+
+    // ---- a large directory ----------------------------------------------------
+
+    // More names than are read at once: the lists fill from the event loop,
+    // in batches, and end up as a small directory's would, in the order of
+    // the names without regard to case.
+    void aLargeDirectoryIsListedInFull()
+    {
+        const QString big = at(QStringLiteral("big"));
+        QVERIFY(QDir().mkpath(big));
+        QStringList maps, directories;
+        for (int i = 0; i < 3000; ++i) {
+            const QString name = QStringLiteral("%1map%2.map").arg(i % 3 ? QStringLiteral("Z") : QStringLiteral("a")).arg(i);
+            MakeFile(big + QLatin1Char('/') + name);
+            maps.append(name);
+            if (i % 4 == 0)
+                MakeFile(big + QStringLiteral("/notes%1.txt").arg(i));
+        }
+        for (int i = 0; i < 1200; ++i) {
+            directories.append(QStringLiteral("%1dir%2").arg(i % 2 ? QStringLiteral("B") : QStringLiteral("c")).arg(i));
+            QVERIFY(QDir(big).mkdir(directories.last()));
+        }
+        const auto byName = [](const QString& a, const QString& b) {
+            const int order = QString::compare(a, b, Qt::CaseInsensitive);
+            return order != 0 ? order < 0 : a < b;
+        };
+        std::sort(maps.begin(), maps.end(), byName);
+        std::sort(directories.begin(), directories.end(), byName);
+
+        fmrmaps* w = open(QStringLiteral("big"));
+        QVERIFY(w);
+        auto* files = Control<ui::FileList>(w, "File1");
+        auto* tree = Control<ui::DirectoryList>(w, "Dir1");
+        QTRY_COMPARE(files->count(), 3000);
+        QCOMPARE(Items(files), maps);
+        QTreeWidgetItem* current = tree->currentItem();
+        QVERIFY(current);
+        QTRY_COMPARE(current->childCount(), 1200);
+        QStringList listed;
+        for (int i = 0; i < current->childCount(); ++i)
+            listed.append(current->child(i)->text(0));
+        QCOMPARE(listed, directories);
+        QTest::qWait(50);
+        QCOMPARE(files->count(), 3000);  // and no more
+        ClickListItem(files, maps.last());
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), ui::WithoutLastFourCharacters(maps.last()));
+        QVERIFY(messages_->messages.isEmpty());
+    }
+
+    // Walking on before the lists are full: they show the new directory
+    // alone, and nothing of the old one arrives later.
+    void walkingOnWhileALargeDirectoryIsListed()
+    {
+        const QString big = at(QStringLiteral("big"));
+        QVERIFY(QDir().mkpath(big + QStringLiteral("/inner")));
+        MakeFile(big + QStringLiteral("/inner/only.map"));
+        for (int i = 0; i < 5000; ++i)
+            MakeFile(big + QStringLiteral("/m%1.map").arg(i));
+        cwd_ = std::make_unique<CurrentDirectory>(big);
+        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        auto* files = Control<ui::FileList>(window_.get(), "File1");
+        auto* tree = Control<ui::DirectoryList>(window_.get(), "Dir1");
+        QVERIFY(files->count() < 5000);  // the rest comes from the event loop
+        QTRY_VERIFY(tree->entry(QStringLiteral("inner")));
+        tree->open(tree->entry(QStringLiteral("inner")));
+        QCOMPARE(tree->path(), Native(big + QStringLiteral("/inner")));
+        QCOMPARE(Items(files), QStringList{QStringLiteral("only.map")});
+        QTest::qWait(200);
+        QCOMPARE(Items(files), QStringList{QStringLiteral("only.map")});
+        QCOMPARE(tree->currentItem()->childCount(), 0);
     }
 
     // ---- what cannot be read -------------------------------------------------
