@@ -53,9 +53,9 @@ Failure Reason(const std::error_code& error)
 
 // How much of the reading is done at a time.
 constexpr std::size_t ReadAtOnceUpTo = 1000;  // entries: a directory no larger is read whole at once
-constexpr qint64 SliceNanoseconds = 8'000'000;
+constexpr qint64 SliceNanoseconds = 5'000'000;
 constexpr std::size_t SortedRun = 4096;       // entries sorted in one go before the runs are merged
-constexpr std::size_t HandOutBatch = 2048;    // names handed to the lists in one go
+constexpr std::size_t HandOutBatch = 1024;    // names handed to the lists in one go
 
 Qt::CaseSensitivity PathCase()
 {
