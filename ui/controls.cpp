@@ -15,6 +15,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -84,6 +85,9 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
     }
     if (metrics.horizontalAdvance(caption.text) > caption.room.width())
         return false;
+    // A whole line fits: so do its letters. Only a tight room needs the ink.
+    if (metrics.height() <= caption.room.height())
+        return true;
     const QRectF ink = metrics.tightBoundingRect(caption.text);
     const qreal lineTop = caption.centred ? (caption.room.height() - metrics.height()) / 2 : 0;
     return lineTop + metrics.ascent() + ink.top() >= 0
@@ -106,8 +110,20 @@ void FitCaption(QWidget* control)
     if (tooWide(form) && !caption->wraps
         && QFontMetricsF(narrow).horizontalAdvance(caption->text) < QFontMetricsF(form).horizontalAdvance(caption->text))
         font = narrow;
-    while (!Fits(*caption, font) && font.pointSizeF() - 0.25 >= SmallestPoints)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    if (!Fits(*caption, font)) {
+        // A first guess from how far the caption overflows, then down in
+        // quarter points: each size tried is a font to load.
+        const QFontMetricsF metrics(font);
+        qreal scale = 1;
+        if (const qreal advance = metrics.horizontalAdvance(caption->text); advance > caption->room.width())
+            scale = caption->room.width() / advance;
+        if (const qreal ink = metrics.tightBoundingRect(caption->text).height(); ink > caption->room.height())
+            scale = std::min(scale, caption->room.height() / ink);
+        const qreal points = font.pointSizeF();
+        font.setPointSizeF(std::max(SmallestPoints, std::min(points - 0.25, std::floor(points * scale * 4) / 4)));
+        while (!Fits(*caption, font) && font.pointSizeF() - 0.25 >= SmallestPoints)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
     if (font.pointSizeF() != form.pointSizeF())
         control->setProperty(FormPointSize, form.pointSizeF());
     control->setFont(font);
