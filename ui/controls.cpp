@@ -30,6 +30,9 @@ QFont Family(const QString& family, qreal points)
                       QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
     font.setPointSizeF(points);
     font.setStyleHint(QFont::SansSerif);
+    // Captions are the form's own text: no other face need stand by for
+    // characters the font lacks, and looking for one costs a start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
@@ -79,6 +82,12 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
 bool Fits(const CaptionRoom& caption, const QFont& font)
 {
     const QFontMetricsF metrics(font);
+    // Most rooms are roomy: the widest letter of the font, as many times
+    // as the caption has characters, and a whole line fit without laying
+    // out the caption at all.
+    if (static_cast<qreal>(caption.text.size()) * metrics.maxWidth() <= caption.room.width()
+        && metrics.height() <= caption.room.height())
+        return true;
     if (caption.wraps) {
         const QRectF block = metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
         return block.width() <= caption.room.width() && block.height() - metrics.descent() <= caption.room.height();
@@ -126,6 +135,7 @@ void FitCaption(QWidget* control)
     }
     if (font.pointSizeF() != form.pointSizeF())
         control->setProperty(FormPointSize, form.pointSizeF());
+    font.setStyleStrategy(QFont::NoFontMerging);
     control->setFont(font);
 }
 
