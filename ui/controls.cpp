@@ -110,8 +110,9 @@ void FitCaption(QWidget* control)
     if (!caption || Fits(*caption, form))
         return;
     QFont font = form;
+    font.setStyleStrategy(QFont::NoFontMerging);
     // The form's family stays first: a machine that has it uses it.
-    QFont narrow = form;
+    QFont narrow = font;
     narrow.setFamilies(QStringList{form.family()} + NarrowFamilies);
     const auto tooWide = [&caption](const QFont& candidate) {
         return QFontMetricsF(candidate).horizontalAdvance(caption->text) > caption->room.width();
@@ -135,7 +136,6 @@ void FitCaption(QWidget* control)
     }
     if (font.pointSizeF() != form.pointSizeF())
         control->setProperty(FormPointSize, form.pointSizeF());
-    font.setStyleStrategy(QFont::NoFontMerging);
     control->setFont(font);
 }
 
