@@ -135,6 +135,7 @@ private slots:
 
     void captionFitsItsControl_data();
     void captionFitsItsControl();
+    void screenshots();
 
 private:
     static QWidget* Form(const QString& name)
@@ -189,6 +190,17 @@ void CaptionsFitTest::captionFitsItsControl()
                                .arg(fit->room.bottom(), 0, 'f', 1);
     qInfo().noquote() << report;
     QVERIFY2(fit->fits(), qPrintable(report));
+}
+
+// Every window as drawn, for a person to look at.
+void CaptionsFitTest::screenshots()
+{
+    for (const char* form : {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"}) {
+        QWidget* window = Form(QString::fromLatin1(form));
+        QVERIFY2(window, form);
+        testing::SaveArtifact(window->grab().toImage(), QStringLiteral("captions_%1_%2.png")
+                                                             .arg(QGuiApplication::platformName(), QString::fromLatin1(form)));
+    }
 }
 
 QTEST_MAIN(CaptionsFitTest)
