@@ -47,9 +47,11 @@ constexpr qreal SmallestPoints = 6.0;
 // vertically in it, and whether it wraps.
 struct CaptionRoom {
     QString text;
-    QRectF room;
+    QRectF room;          // where the style sets the caption
     bool centred = false;
     bool wraps = false;
+    qreal inkTop = 0;     // how far up and down its letters may reach:
+    qreal inkBottom = 0;  // a button's border, not its padding
 };
 
 std::optional<CaptionRoom> RoomOf(QWidget* control)
@@ -57,8 +59,9 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
     if (auto* label = qobject_cast<QLabel*>(control)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return std::nullopt;
-        return CaptionRoom{label->text(), label->contentsRect(), bool(label->alignment() & Qt::AlignVCenter),
-                           label->wordWrap()};
+        const QRectF room = label->contentsRect();
+        return CaptionRoom{label->text(), room, bool(label->alignment() & Qt::AlignVCenter), label->wordWrap(),
+                           room.top(), room.bottom()};
     }
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         if (button->text().isEmpty())
@@ -69,10 +72,17 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
         auto* push = qobject_cast<QPushButton*>(button);
         if (push && (push->autoDefault() || push->isDefault()))
             style.features |= QStyleOptionButton::AutoDefaultButton;
-        const QStyle::SubElement contents = qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
-                                                                                : QStyle::SE_PushButtonContents;
-        const QRect room = button->style()->subElementRect(contents, &style, button).intersected(button->rect());
-        return CaptionRoom{button->text(), room, true, false};
+        if (!push) {
+            const QRectF room =
+                button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
+            return CaptionRoom{button->text(), room, true, false, room.top(), room.bottom()};
+        }
+        // Set in the button's contents; its letters may cover the padding
+        // and the default-button ring, not the frame.
+        const QRectF room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
+        const qreal frame = std::min<qreal>(button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &style, button),
+                                            room.top());
+        return CaptionRoom{button->text(), room, true, false, frame, button->height() - frame};
     }
     return std::nullopt;
 }
@@ -98,9 +108,9 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
     if (metrics.height() <= caption.room.height())
         return true;
     const QRectF ink = metrics.tightBoundingRect(caption.text);
-    const qreal lineTop = caption.centred ? (caption.room.height() - metrics.height()) / 2 : 0;
-    return lineTop + metrics.ascent() + ink.top() >= 0
-           && lineTop + metrics.ascent() + ink.bottom() <= caption.room.height();
+    const qreal baseline = caption.room.top() + (caption.centred ? (caption.room.height() - metrics.height()) / 2 : 0)
+                           + metrics.ascent();
+    return baseline + ink.top() >= caption.inkTop && baseline + ink.bottom() <= caption.inkBottom;
 }
 
 void FitCaption(QWidget* control)
@@ -127,8 +137,9 @@ void FitCaption(QWidget* control)
         qreal scale = 1;
         if (const qreal advance = metrics.horizontalAdvance(caption->text); advance > caption->room.width())
             scale = caption->room.width() / advance;
-        if (const qreal ink = metrics.tightBoundingRect(caption->text).height(); ink > caption->room.height())
-            scale = std::min(scale, caption->room.height() / ink);
+        const qreal reach = caption->inkBottom - caption->inkTop;
+        if (const qreal ink = metrics.tightBoundingRect(caption->text).height(); ink > reach)
+            scale = std::min(scale, reach / ink);
         const qreal points = font.pointSizeF();
         font.setPointSizeF(std::max(SmallestPoints, std::min(points - 0.25, std::floor(points * scale * 4) / 4)));
         while (!Fits(*caption, font) && font.pointSizeF() - 0.25 >= SmallestPoints)

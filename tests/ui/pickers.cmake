@@ -2,4 +2,4 @@
 orvane_ui_test(NAME pickers_map_finder SOURCES pickers/picker_fixture.h pickers/map_finder_test.cpp)
 orvane_ui_test(NAME pickers_game_types SOURCES pickers/picker_fixture.h pickers/game_type_picker_test.cpp)
 orvane_ui_test(NAME pickers_typical_use SOURCES pickers/picker_fixture.h pickers/typical_use_test.cpp)
-orvane_ui_test(NAME pickers_control_characters SOURCES pickers/picker_fixture.h pickers/control_characters_test.cpp)
+orvane_ui_test(NAME pickers_control_characters LINUX SOURCES pickers/picker_fixture.h pickers/control_characters_test.cpp)

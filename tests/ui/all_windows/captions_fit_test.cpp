@@ -29,17 +29,20 @@ namespace {
 // How much room a control gives its caption and how much the caption takes,
 // in pixels. Height is the ink of the caption's letters as the control
 // places them: a line's empty descent below letters that have none may fall
-// outside, as it does on the form.
+// outside, as it does on the form, and a command button's letters may cover
+// its padding and default-button ring, not its frame.
 struct Fit {
     QRectF room;
     QRectF ink;      // where the letters are drawn
     qreal advance;   // the caption's width, as the text layout advances
     QString family;  // the face actually used
     qreal points;
+    qreal inkTop = 0;
+    qreal inkBottom = 0;
 
     bool fits() const
     {
-        return advance <= room.width() + 0.01 && ink.top() >= room.top() - 0.01 && ink.bottom() <= room.bottom() + 0.01;
+        return advance <= room.width() + 0.01 && ink.top() >= inkTop - 0.01 && ink.bottom() <= inkBottom + 0.01;
     }
 };
 
@@ -69,6 +72,8 @@ std::optional<Fit> Measure(QWidget* control)
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return std::nullopt;
         fit.room = label->contentsRect();
+        fit.inkTop = fit.room.top();
+        fit.inkBottom = fit.room.bottom();
         if (label->wordWrap()) {
             // Wrapped at the label's width: each word on a line, all lines inside.
             const QRectF block = metrics.boundingRect(fit.room, Qt::TextWordWrap | label->alignment(), label->text());
@@ -87,6 +92,8 @@ std::optional<Fit> Measure(QWidget* control)
         style.text = option->text();
         fit.room = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option)
                        .intersected(option->rect());
+        fit.inkTop = fit.room.top();
+        fit.inkBottom = fit.room.bottom();
         fit.advance = metrics.horizontalAdvance(option->text());
         fit.ink = InkOfLine(metrics, option->text(), fit.room, Qt::AlignVCenter);
         return fit;
@@ -101,11 +108,16 @@ std::optional<Fit> Measure(QWidget* control)
         fit.room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
         fit.advance = metrics.horizontalAdvance(button->text());
         fit.ink = InkOfLine(metrics, button->text(), fit.room, Qt::AlignVCenter);
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &style, button);
+        fit.inkTop = std::min<qreal>(frame, fit.room.top());
+        fit.inkBottom = button->height() - fit.inkTop;
         return fit;
     }
     if (auto* frame = qobject_cast<QGroupBox*>(control)) {
         // The frame's caption is set into its top edge, 120 twips in.
         fit.room = QRectF(8, 0, frame->width() - 16, metrics.height());
+        fit.inkTop = fit.room.top();
+        fit.inkBottom = fit.room.bottom();
         fit.advance = metrics.horizontalAdvance(frame->title()) + 4;
         fit.ink = InkOfLine(metrics, frame->title(), fit.room, Qt::AlignTop);
         return fit;
@@ -179,15 +191,15 @@ void CaptionsFitTest::captionFitsItsControl()
     QVERIFY(widget);
     const std::optional<Fit> fit = Measure(widget);
     QVERIFY(fit);
-    const QString report = QStringLiteral("%1 in %2 %3pt: caption %4 wide, ink %5..%6; room %7 wide, %8..%9")
+    const QString report = QStringLiteral("%1 in %2 %3pt: caption %4 wide, ink %5..%6; room %7 wide, letters within %8..%9")
                                .arg(Caption(widget), fit->family)
                                .arg(fit->points)
                                .arg(fit->advance, 0, 'f', 1)
                                .arg(fit->ink.top(), 0, 'f', 1)
                                .arg(fit->ink.bottom(), 0, 'f', 1)
                                .arg(fit->room.width(), 0, 'f', 1)
-                               .arg(fit->room.top(), 0, 'f', 1)
-                               .arg(fit->room.bottom(), 0, 'f', 1);
+                               .arg(fit->inkTop, 0, 'f', 1)
+                               .arg(fit->inkBottom, 0, 'f', 1);
     qInfo().noquote() << report;
     QVERIFY2(fit->fits(), qPrintable(report));
 }
