@@ -13,6 +13,8 @@
 namespace orvane::motd {
 namespace {
 
+constexpr std::string_view DriveC = "drive_c";
+
 #ifndef _WIN32
 std::string HomeDirectory()
 {
@@ -22,7 +24,58 @@ std::string HomeDirectory()
         return entry->pw_dir;
     return "/";
 }
+
+std::string DefaultWinePrefix()
+{
+    std::string home = HomeDirectory();
+    if (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    return (home == "/" ? std::string() : home) + "/.wine";
+}
+
+// WINEPREFIX as Wine reads it; empty when it names none.
+std::string WinePrefixVariable()
+{
+    const char* value = std::getenv("WINEPREFIX");
+    std::string prefix = value ? value : "";
+    while (prefix.size() > 1 && prefix.back() == '/')
+        prefix.pop_back();
+    return prefix;
+}
 #endif
+
+std::string Parent(const std::string& path)
+{
+    const auto slash = path.find_last_of(platform::PathSeparator);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The part of the message that explains a missing prefix, in words for an
+// operator who may never have heard of one.
+std::string MissingPrefixReason(const std::string& prefix)
+{
+    std::string which;
+#ifndef _WIN32
+    if (const std::string variable = WinePrefixVariable(); !variable.empty() && variable == prefix)
+        which = " (the prefix WINEPREFIX names)";
+    else if (variable.empty() && prefix == DefaultWinePrefix())
+        which = " (Wine's default prefix, as WINEPREFIX is not set)";
+#endif
+    return "C:\\motd lives in a Wine prefix, the folder where Wine keeps drive C: for Windows programs, and none "
+           "exists at "
+           + platform::QuotedPath(prefix) + which + ": it has no " + std::string(DriveC)
+           + " folder. Run the server under Wine once to create the prefix, or set WINEPREFIX to the prefix it "
+             "uses";
+}
+
+// The prefix the file belongs in, when it does not exist.
+std::optional<std::string> MissingPrefix(const std::string& path, const platform::System& system)
+{
+    const std::optional<std::string> prefix = WinePrefixOf(path);
+    if (!prefix || system.Exists(Parent(path)))
+        return std::nullopt;
+    return prefix;
+}
 
 }  // namespace
 
@@ -33,27 +86,50 @@ std::string MotdPath()
 #ifdef _WIN32
     return "C:\\motd";
 #else
-    return HomeDirectory() + "/.wine/drive_c/motd";
+    std::string prefix = WinePrefixVariable();
+    if (prefix.empty())
+        prefix = DefaultWinePrefix();
+    return prefix + "/" + std::string(DriveC) + "/motd";
+#endif
+}
+
+std::optional<std::string> WinePrefixOf(const std::string& path)
+{
+#ifdef _WIN32
+    (void)path;
+    return std::nullopt;
+#else
+    const std::string directory = Parent(path);
+    const auto slash = directory.rfind('/');
+    if (slash == std::string::npos || directory.compare(slash + 1, std::string::npos, DriveC) != 0)
+        return std::nullopt;
+    return slash == 0 ? std::string("/") : directory.substr(0, slash);
 #endif
 }
 
 Result<std::string> OpenMotd(const std::string& path, const platform::System& system)
 {
-    const Result<std::string> bytes = system.ReadWholeFile(path);
-    if (!bytes)
+    const Result<std::string> bytes = system.ReadWholeFile(path, MaxMotdBytes);
+    if (!bytes) {
+        if (const std::optional<std::string> prefix = MissingPrefix(path, system))
+            return Fail(platform::OpenFailedMessage(path, MissingPrefixReason(*prefix)));
         return Fail(platform::OpenFailedMessage(path, bytes.reason()));
+    }
     return platform::Decode(bytes.value());
 }
 
 Status SaveMotd(const std::string& path, std::string_view text, const platform::System& system)
 {
+    // Nothing is made outside the prefix, not even its drive_c.
+    if (const std::optional<std::string> prefix = MissingPrefix(path, system))
+        return Fail(platform::WriteFailedMessage(path, MissingPrefixReason(*prefix), false));
     std::string withLineEnd(text);
     withLineEnd += "\r\n";
     const platform::Encoded encoded = platform::Encode(withLineEnd);
     if (encoded.failure)
-        return Fail(platform::UnencodableMessage(path, *encoded.failure));
+        return Fail(platform::UnencodableMessage(path, *encoded.failure, system.Exists(path)));
     if (const Status written = system.ReplaceWholeFile(path, encoded.bytes); !written)
-        return Fail(platform::WriteFailedMessage(path, written.reason()));
+        return Fail(platform::WriteFailedMessage(path, written.reason(), system.Exists(path)));
     return {};
 }
 

@@ -4,27 +4,42 @@
 #include "platform.h"
 #include "result.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvane::motd {
 
 // Where the file lives: C:\motd on Windows. Elsewhere it is the same file as
-// Windows programs under Wine see it, drive_c/motd in the default Wine prefix
-// of the user's home. A build setting can name another path.
+// Windows programs under Wine see it: drive_c/motd in the Wine prefix that
+// WINEPREFIX names, or in the default prefix ~/.wine when it names none. A
+// build setting can name another path, which then wins.
 std::string MotdPath();
+
+// The Wine prefix a path lies in: the directory above its drive_c, when the
+// file lies directly in a directory of that name (where Wine keeps drive C:).
+std::optional<std::string> WinePrefixOf(const std::string& path);
+
+// The largest file Open reads. A message of the day is a few lines that
+// players read as they join; a megabyte is a thousand times more than any
+// needs, and still a size the editor box shows at once. A larger file is not
+// a message of the day: a log, a dump or a wrong link.
+inline constexpr std::size_t MaxMotdBytes = std::size_t{1} << 20;
 
 inline constexpr std::string_view OpenedMessage = "File Opened!";
 inline constexpr std::string_view OpenedTitle = "Opened";
 inline constexpr std::string_view SavedMessage = "File Saved!";
 inline constexpr std::string_view SavedTitle = "Saved";
 
-// The whole file, line ends included: every byte becomes one character. A
-// failure's reason is the whole message for the operator, naming the file.
+// The whole file, line ends included: every byte becomes one character. Only
+// a regular file of at most MaxMotdBytes is read. A failure's reason is the
+// whole message for the operator, naming the file.
 Result<std::string> OpenMotd(const std::string& path, const platform::System& system);
 
-// Replaces the file with the text followed by CR LF. A failure's reason is
-// the whole message for the operator, naming the file.
+// Replaces the file with the text followed by CR LF. Nothing is written when
+// the file belongs in a Wine prefix that does not exist. A failure's reason
+// is the whole message for the operator, naming the file.
 Status SaveMotd(const std::string& path, std::string_view text, const platform::System& system);
 
 }  // namespace orvane::motd

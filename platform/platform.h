@@ -29,6 +29,18 @@ inline constexpr char PathSeparator = '/';
 // directory + separator + name, with no further normalisation.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// A path as the operator is shown it, between single quotes. A path that is
+// not valid UTF-8 or holds control characters is shown as `ls -b` shows it:
+// each such byte as \xNN and a backslash as \\ (on Linux; on Windows the
+// backslash is the separator and stays as it is), so that every byte can be
+// read off the message and nothing is replaced by a stand-in character.
+std::string QuotedPath(std::string_view path);
+
+// Called once when the program starts, before any file is written: a write
+// beyond the process's file-size limit then fails with an error the tool
+// reports, instead of ending the process (SIGXFSZ) and losing the script.
+void PrepareProcess();
+
 // ---- Code page -------------------------------------------------------------
 
 // The 8-bit code page the files are written in, e.g. "Windows-1252".
@@ -37,10 +49,15 @@ std::string CodePageName();
 // Every byte becomes exactly one character; never fails.
 std::string Decode(std::string_view bytes);
 
-// A character the code page has no byte for, and the line (from 1) it is on.
+// Why a text cannot be written: a character the code page has no byte for,
+// or bytes that are not well-formed UTF-8 (which no character can stand for).
 struct Unencodable {
-    char32_t codePoint = 0;
-    std::size_t line = 0;
+    enum class Kind { NotInCodePage, MalformedUtf8 };
+    Kind kind = Kind::NotInCodePage;
+    char32_t codePoint = 0;   // NotInCodePage: the character
+    std::string sequence;     // MalformedUtf8: the offending bytes (at most 4)
+    std::size_t offset = 0;   // where it starts, in bytes from the start of the text
+    std::size_t line = 0;     // the line it is on, from 1
 };
 
 struct Encoded {
@@ -49,7 +66,8 @@ struct Encoded {
 };
 
 // One byte per character. Refuses (rather than substituting '?') when a
-// character has no byte of its own in the code page.
+// character has no byte of its own in the code page, and when the text is not
+// well-formed UTF-8; the failure names the first such place.
 Encoded Encode(std::string_view utf8);
 
 // "U+4E2D": how a refused character is named to the operator.
@@ -76,11 +94,20 @@ public:
 
     // Replaces the file whole: the bytes go to a new file beside it, which
     // then takes the old one's place, so a failed write leaves the old file
-    // as it was.
+    // as it was and leaves nothing else behind. The new file keeps the old
+    // one's owner and group where the process may set them, and its
+    // permissions without the set-user-ID, set-group-ID and sticky bits.
+    // When path is a symbolic link, the file it leads to is replaced in its
+    // own directory and the link stays. Only a regular file is replaced.
     virtual Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const;
 
-    // The whole file's bytes.
-    virtual Result<std::string> ReadWholeFile(const std::string& path) const;
+    // The whole file's bytes. Only a regular file of at most maxBytes is
+    // read; a pipe, a device or a directory is refused without waiting on it.
+    virtual Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) const;
+
+    // Whether anything has this name: a file, a directory, or a link (even
+    // one that leads nowhere).
+    virtual bool Exists(const std::string& path) const;
 
     // Opens the file with the application the system associates with it, in a
     // normal window. Returns at once; the verdict, a ShellExecute-style code

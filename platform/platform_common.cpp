@@ -1,8 +1,10 @@
 #include "platform.h"
+#include "platform_internal.h"
 #include "utf8.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace orvane::platform {
 
@@ -16,6 +18,50 @@ std::string JoinPath(std::string_view directory, std::string_view name)
     return path;
 }
 
+namespace {
+
+bool IsControl(char32_t cp)
+{
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
+void AppendByteEscape(std::string& out, unsigned char byte)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
+    out += buffer;
+}
+
+}  // namespace
+
+std::string QuotedPath(std::string_view path)
+{
+    bool plain = true;
+    for (std::size_t pos = 0; pos < path.size() && plain;) {
+        const char32_t cp = utf8::Next(path, pos);
+        plain = cp != utf8::Malformed && !IsControl(cp);
+    }
+    std::string out = "'";
+    if (plain) {
+        out.append(path);
+    } else {
+        for (std::size_t pos = 0; pos < path.size();) {
+            const std::size_t start = pos;
+            const char32_t cp = utf8::Next(path, pos);
+            if (cp == utf8::Malformed || IsControl(cp)) {
+                for (std::size_t i = start; i < pos; ++i)
+                    AppendByteEscape(out, static_cast<unsigned char>(path[i]));
+            } else if (cp == '\\' && PathSeparator != '\\') {
+                out += "\\\\";
+            } else {
+                out.append(path, start, pos - start);
+            }
+        }
+    }
+    out += '\'';
+    return out;
+}
+
 std::string CodePointName(char32_t codePoint)
 {
     char buffer[16];
@@ -23,42 +69,124 @@ std::string CodePointName(char32_t codePoint)
     return buffer;
 }
 
+namespace detail {
+
+std::string SizeText(std::uint64_t bytes)
+{
+    static constexpr const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
+    if (bytes < 1024)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    char buffer[32];
+    if (value == static_cast<double>(static_cast<std::uint64_t>(value)))
+        std::snprintf(buffer, sizeof buffer, "%.0f %s", value, units[unit]);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.1f %s", value, units[unit]);
+    return buffer;
+}
+
+std::string TooLargeReason(std::uint64_t size, std::uint64_t limit)
+{
+    if (size == 0)
+        return "it is larger than " + SizeText(limit) + ", the most that is read";
+    return "it is " + SizeText(size) + ", larger than " + SizeText(limit) + ", the most that is read";
+}
+
+Unencodable MalformedAt(std::string_view text, std::size_t pos)
+{
+    Unencodable failure;
+    failure.kind = Unencodable::Kind::MalformedUtf8;
+    failure.sequence = std::string(utf8::MalformedSequenceAt(text, pos));
+    failure.offset = pos;
+    failure.line = utf8::LineAt(text, pos);
+    return failure;
+}
+
+}  // namespace detail
+
 namespace utf8 {
 
 char32_t Next(std::string_view text, std::size_t& pos)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
-    std::size_t length = 1;
-    char32_t cp = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        cp = lead & 0x07;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    // The well-formed sequences (the Unicode standard's table 3-7): the lead
+    // decides the length and the range the second byte must fall in, which
+    // is what excludes overlong forms, surrogates and values past U+10FFFF.
+    std::size_t length = 0;
+    char32_t cp = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
         cp = lead & 0x1F;
-    } else if (lead >= 0x80) {
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
         ++pos;
-        return 0xFFFD;
+        return Malformed;
     }
-    if (length > 1) {
-        if (pos + length > text.size()) {
-            ++pos;
-            return 0xFFFD;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((byte(pos + i) & 0xC0) != 0x80) {
-                ++pos;
-                return 0xFFFD;
-            }
-            cp = (cp << 6) | (byte(pos + i) & 0x3F);
-        }
+    std::size_t i = 1;
+    for (; i < length && pos + i < text.size(); ++i) {
+        const unsigned char b = byte(pos + i);
+        if (b < low || b > high)
+            break;
+        cp = (cp << 6) | (b & 0x3F);
+        low = 0x80;
+        high = 0xBF;
     }
-    pos += length;
-    return cp;
+    pos += i;
+    return i == length ? cp : Malformed;
+}
+
+std::size_t FirstMalformed(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // Most text is ASCII: skip it eight bytes at a time.
+        while (pos + 8 <= text.size()) {
+            unsigned long long word;
+            std::memcpy(&word, text.data() + pos, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            pos += 8;
+        }
+        if (pos == text.size())
+            break;
+        const std::size_t start = pos;
+        if (Next(text, pos) == Malformed)
+            return start;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view MalformedSequenceAt(std::string_view text, std::size_t pos)
+{
+    std::size_t end = pos + 1;
+    while (end < text.size() && end - pos < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return text.substr(pos, end - pos);
 }
 
 void Append(std::string& out, char32_t cp)

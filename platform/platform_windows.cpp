@@ -1,5 +1,6 @@
 // The Windows side of the platform layer.
 #include "platform.h"
+#include "platform_internal.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -191,7 +192,8 @@ private:
     std::unordered_map<char32_t, bool> others_;
 };
 
-// The first character of text that the ANSI code page cannot hold, if any.
+// The first place in text that cannot be written: a character the ANSI code
+// page cannot hold, or bytes that are not UTF-8, whichever comes first.
 std::optional<Unencodable> FirstUnencodable(std::string_view text)
 {
     EncodabilityCache cache;
@@ -199,10 +201,87 @@ std::optional<Unencodable> FirstUnencodable(std::string_view text)
     while (pos < text.size()) {
         const std::size_t start = pos;
         const char32_t cp = utf8::Next(text, pos);
+        if (cp == utf8::Malformed)
+            return detail::MalformedAt(text, start);
         if (!cache.Encodable(cp))
-            return Unencodable{cp, utf8::LineAt(text, start)};
+            return Unencodable{Unencodable::Kind::NotInCodePage, cp, {}, start, utf8::LineAt(text, start)};
     }
     return std::nullopt;
+}
+
+// The file a path leads to: the path itself, or, when it is a symbolic link
+// (a reparse point, or under Wine a link of the host), the file at its end,
+// which is then replaced in its own directory so that the link stays.
+struct Target {
+    std::wstring file;
+    bool viaLink = false;
+};
+
+// "\\?\C:\x" -> "C:\x", "\\?\UNC\server\x" -> "\\server\x".
+std::wstring WithoutLongPrefix(std::wstring path)
+{
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        return L"\\\\" + path.substr(8);
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        return path.substr(4);
+    return path;
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE)
+           == CSTR_EQUAL;
+}
+
+std::wstring FullPath(const std::wstring& path)
+{
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::wstring full(needed, L'\0');
+    const DWORD n = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    full.resize(n < needed ? n : 0);
+    return full.empty() ? path : full;
+}
+
+Result<Target> ResolveLinks(const std::wstring& path)
+{
+    // No access asked for: only the file's identity and name are wanted.
+    Handle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_CANT_RESOLVE_FILENAME)
+            return Fail("it is a link that leads round in a loop of links (" + SystemReason(error) + ")");
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && attributes != INVALID_FILE_ATTRIBUTES
+            && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return Fail("it is a link to a file that does not exist");
+        // No file yet, or one whose fault the write will name.
+        return Target{path, false};
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return Fail("it is a device, not a regular file");
+    if (::GetFileInformationByHandle(file.get(), &information)
+        && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Fail("it is a directory, not a regular file");
+    std::wstring final(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            return Target{path, false};
+        if (n < final.size()) {
+            final.resize(n);
+            break;
+        }
+        final.assign(n + 1, L'\0');
+    }
+    final = WithoutLongPrefix(std::move(final));
+    if (SamePath(final, FullPath(path)))
+        return Target{path, false};
+    return Target{final, true};
 }
 
 bool AnsiIsUtf8()
@@ -242,6 +321,14 @@ std::string Decode(std::string_view bytes)
 Encoded Encode(std::string_view text)
 {
     Encoded result;
+    // The system's conversion would write U+FFFD (or, in a UTF-8 code page,
+    // the very bytes) for malformed text; it is refused here as on Linux.
+    if (const std::size_t bad = utf8::FirstMalformed(text); bad != std::string_view::npos) {
+        result.failure = FirstUnencodable(text.substr(0, bad));
+        if (!result.failure)
+            result.failure = detail::MalformedAt(text, bad);
+        return result;
+    }
     if (AnsiIsUtf8()) {
         // The text is already in the system's code page.
         result.bytes.assign(text);
@@ -278,7 +365,7 @@ Encoded Encode(std::string_view text)
     result.bytes.clear();
     result.failure = FirstUnencodable(text);
     if (!result.failure)  // the system refused the whole but no single part of it
-        result.failure = Unencodable{0xFFFD, 1};
+        result.failure = Unencodable{Unencodable::Kind::NotInCodePage, 0xFFFD, {}, 0, 1};
     return result;
 }
 
@@ -288,7 +375,7 @@ Result<std::string> System::ExecutableDirectory() const
     for (;;) {
         const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0)
-            return std::string(".");
+            return LastErrorFailure();
         if (n < buffer.size()) {
             buffer.resize(n);
             break;
@@ -298,53 +385,97 @@ Result<std::string> System::ExecutableDirectory() const
     }
     const auto separator = buffer.find_last_of(L"\\/");
     if (separator == std::wstring::npos)
-        return std::string(".");
+        return Fail("the system reports the program's file as " + QuotedPath(Narrow(buffer))
+                    + ", which names no directory");
     buffer.resize(separator);
     return Narrow(buffer);
 }
 
 Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
 {
-    const std::wstring target = Widen(path);
-    std::wstring temporary;
-    Handle file(CreateSiblingFile(target, temporary));
-    if (!file.valid())
-        return LastErrorFailure();
-    const auto abandon = [&](DWORD error) -> Status {
-        file.Close();
-        ::DeleteFileW(temporary.c_str());
-        return Fail(SystemReason(error));
+    const Result<Target> resolved = ResolveLinks(Widen(path));
+    if (!resolved)
+        return Fail(resolved.reason());
+    const Target& target = resolved.value();
+    const std::wstring& file = target.file;
+    const auto directory = [&] {
+        const auto separator = file.find_last_of(L"\\/");
+        return separator == std::wstring::npos ? std::wstring(L".") : file.substr(0, separator);
     };
-    if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get()))
+    const std::string via = target.viaLink ? "it is a link to " + QuotedPath(Narrow(file)) + ", and " : "";
+    // A directory that refuses the new file is named; so is one that is not there.
+    const auto directoryFailure = [&](DWORD error) -> Failure {
+        const std::string where = QuotedPath(Narrow(directory()));
+        switch (error) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return Fail(via + "the directory " + where + " cannot be written to (" + SystemReason(error) + ")");
+        case ERROR_PATH_NOT_FOUND:
+            return Fail(via + "the directory " + where + " does not exist");
+        default:
+            return Fail(via + SystemReason(error));
+        }
+    };
+
+    std::wstring temporary;
+    Handle handle(CreateSiblingFile(file, temporary));
+    if (!handle.valid())
+        return directoryFailure(::GetLastError());
+    const auto abandon = [&](DWORD error) -> Status {
+        handle.Close();
+        ::DeleteFileW(temporary.c_str());
+        return Fail(via + SystemReason(error));
+    };
+    if (!WriteAll(handle.get(), bytes) || !::FlushFileBuffers(handle.get()))
         return abandon(::GetLastError());
-    if (!file.Close())
+    if (!handle.Close())
         return abandon(::GetLastError());
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return abandon(::GetLastError());
     return {};
 }
 
-Result<std::string> System::ReadWholeFile(const std::string& path) const
+Result<std::string> System::ReadWholeFile(const std::string& path, std::size_t maxBytes) const
 {
     const std::wstring wide = Widen(path);
     Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid())
         return LastErrorFailure();
+    // A pipe or a device ("\\.\pipe\...", "NUL", "CON") is no file to read whole.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return Fail("it is a pipe or a device, not a regular file");
     std::string content;
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+        if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
+            return Fail(detail::TooLargeReason(static_cast<std::uint64_t>(size.QuadPart), maxBytes));
         content.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+    // Never more than maxBytes, even from a file that grows while it is read.
     std::vector<char> buffer(1 << 16);
     for (;;) {
+        const auto want = static_cast<DWORD>(std::min(buffer.size(), maxBytes + 1 - content.size()));
         DWORD got = 0;
-        if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+        if (!::ReadFile(file.get(), buffer.data(), want, &got, nullptr))
             return LastErrorFailure();
         if (got == 0)
             break;
         content.append(buffer.data(), got);
+        if (content.size() > maxBytes)
+            return Fail(detail::TooLargeReason(0, maxBytes));
     }
     return content;
+}
+
+bool System::Exists(const std::string& path) const
+{
+    return ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void PrepareProcess()
+{
+    // Windows has no signal for a file-size limit: a failed write is an error.
 }
 
 OpenVerdict System::OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const

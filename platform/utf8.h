@@ -7,9 +7,25 @@
 
 namespace orvane::platform::utf8 {
 
-// Reads the character at text[pos] and advances pos past it. A malformed
-// sequence yields U+FFFD for its first byte, so decoding always moves on.
+// What Next() returns for bytes that are not well-formed UTF-8. It is no
+// character at all (beyond U+10FFFF), so it cannot be mistaken for one.
+inline constexpr char32_t Malformed = 0xFFFFFFFF;
+
+// Reads the character at text[pos] and advances pos past it. Decoding is
+// strict: overlong forms, surrogates (U+D800 to U+DFFF), values beyond
+// U+10FFFF, bytes that cannot begin a character (80 to BF, C0, C1, F5 to FF)
+// and sequences cut short all give Malformed, and pos then moves past the
+// longest start of a valid sequence there (at least one byte), so decoding
+// always moves on.
 char32_t Next(std::string_view text, std::size_t& pos);
+
+// The offset of the first byte at which text is not well-formed UTF-8, or
+// std::string_view::npos when all of it is.
+std::size_t FirstMalformed(std::string_view text);
+
+// The bytes to show for a malformed sequence at pos: the byte there and the
+// continuation bytes that follow it, at most four in all.
+std::string_view MalformedSequenceAt(std::string_view text, std::size_t pos);
 
 void Append(std::string& out, char32_t codePoint);
 

@@ -32,11 +32,11 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
     const platform::Encoded encoded = platform::Encode(script);
     outcome.script = std::move(script);
     if (encoded.failure) {
-        outcome.message = platform::UnencodableMessage(outcome.path, *encoded.failure);
+        outcome.message = platform::UnencodableMessage(outcome.path, *encoded.failure, system.Exists(outcome.path));
         return outcome;
     }
     if (const Status written = system.ReplaceWholeFile(outcome.path, encoded.bytes); !written) {
-        outcome.message = platform::WriteFailedMessage(outcome.path, written.reason());
+        outcome.message = platform::WriteFailedMessage(outcome.path, written.reason(), system.Exists(outcome.path));
         return outcome;
     }
     outcome.written = true;
@@ -55,7 +55,7 @@ std::optional<std::string> OpenVerdictMessage(const std::string& path, int shell
 {
     if (shellCode > platform::ShellFailureLimit)
         return std::nullopt;
-    return "Failed to start '" + path + "'";
+    return "Failed to start " + platform::QuotedPath(path);
 }
 
 }  // namespace orvane::script

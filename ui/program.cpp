@@ -38,6 +38,7 @@ namespace orvane::ui {
 
 int RunProgram(int argc, char* argv[])
 {
+    platform::PrepareProcess();
     if (DisplayMissing(argc, argv)) {
         const char* program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "OrvaneDED";
         std::fprintf(stderr,

@@ -57,12 +57,12 @@ TEST(ReadWholeFile, ReadsEveryByteAndReportsWhatItCannotRead)
     for (int b = 0; b < 256; ++b)
         all.push_back(static_cast<char>(b));
     WriteBytes(dir.file("motd"), all + all);
-    const Result<std::string> bytes = NativeSystem().ReadWholeFile(dir.file("motd"));
+    const Result<std::string> bytes = NativeSystem().ReadWholeFile(dir.file("motd"), 1 << 20);
     ASSERT_TRUE(bytes.ok());
     EXPECT_EQ(bytes.value(), all + all);
 
     for (const std::string& path : {dir.file("missing"), dir.str()}) {
-        const Result<std::string> status = NativeSystem().ReadWholeFile(path);
+        const Result<std::string> status = NativeSystem().ReadWholeFile(path, 1 << 20);
         EXPECT_FALSE(status.ok()) << path;
         EXPECT_FALSE(status.reason().empty()) << path;
     }
@@ -112,7 +112,9 @@ TEST(ReplaceWholeFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             return 3;
         const Status status = NativeSystem().ReplaceWholeFile(path, "new");
-        return status.ok() ? 1 : status.reason() == "Permission denied" ? 0 : 2;
+        return status.ok() ? 1
+               : status.reason() == "the directory '" + dir.str() + "' cannot be written to (Permission denied)" ? 0
+                                                                                                             : 2;
     });
     ::chmod(dir.str().c_str(), 0755);
     EXPECT_EQ(code, 0);

@@ -58,7 +58,7 @@ TEST(ReplaceWholeFile, CreatesAMissingFileAndKeepsEveryByte)
         bytes.push_back(static_cast<char>(b));
 
     ASSERT_TRUE(NativeSystem().ReplaceWholeFile(path, bytes).ok());
-    const Result<std::string> read = NativeSystem().ReadWholeFile(path);
+    const Result<std::string> read = NativeSystem().ReadWholeFile(path, 1 << 20);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value(), bytes);
 }
@@ -71,7 +71,7 @@ TEST(ReplaceWholeFile, NamesOutsideAsciiAreTheCharactersTheySpell)
 
     ASSERT_TRUE(NativeSystem().ReplaceWholeFile(path, "text").ok());
     EXPECT_TRUE(std::filesystem::exists(dir.path() / (L"R\u00E9sum\u00E9 \u4E2D.txt")));
-    const Result<std::string> read = NativeSystem().ReadWholeFile(path);
+    const Result<std::string> read = NativeSystem().ReadWholeFile(path, 1 << 20);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value(), "text");
 }
@@ -111,7 +111,7 @@ TEST(ReadWholeFile, FailsWithAReason)
     const std::string cases[] = {dir.file("missing.txt"), dir.str()};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
-        ExpectReason(NativeSystem().ReadWholeFile(path));
+        ExpectReason(NativeSystem().ReadWholeFile(path, 1 << 20));
     }
 }
 
