@@ -92,9 +92,10 @@ std::string SizeText(std::uint64_t bytes)
 
 std::string TooLargeReason(std::uint64_t size, std::uint64_t limit)
 {
-    if (size == 0)
-        return "it is larger than " + SizeText(limit) + ", the most that is read";
-    return "it is " + SizeText(size) + ", larger than " + SizeText(limit) + ", the most that is read";
+    std::string reason = "it is larger than " + SizeText(limit);
+    if (size > 0)
+        reason += " (" + std::to_string(size) + " bytes)";
+    return reason;
 }
 
 Unencodable MalformedAt(std::string_view text, std::size_t pos)

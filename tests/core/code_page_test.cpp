@@ -1,4 +1,6 @@
+#include "file_messages.h"
 #include "platform.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,126 @@ TEST(CodePage, NamesCharactersTheUsualWay)
     EXPECT_EQ(CodePointName(0x4E2D), "U+4E2D");
     EXPECT_EQ(CodePointName(0xE9), "U+00E9");
     EXPECT_EQ(CodePointName(0x1F600), "U+1F600");
+}
+
+// Well-formed UTF-8 at the edges of each sequence length decodes to its
+// character; everything else is malformed and never a character.
+TEST(Utf8, DecodesEveryWellFormedSequenceLength)
+{
+    const std::pair<std::string, char32_t> cases[] = {
+        {"\x7F", 0x7F},
+        {"\xC2\x80", 0x80},
+        {"\xDF\xBF", 0x7FF},
+        {"\xE0\xA0\x80", 0x800},
+        {"\xED\x9F\xBF", 0xD7FF},
+        {"\xEE\x80\x80", 0xE000},
+        {"\xEF\xBF\xBD", 0xFFFD},
+        {"\xEF\xBF\xBF", 0xFFFF},
+        {"\xF0\x90\x80\x80", 0x10000},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+    };
+    for (const auto& [text, codePoint] : cases) {
+        std::size_t pos = 0;
+        EXPECT_EQ(CodePointName(utf8::Next(text, pos)), CodePointName(codePoint));
+        EXPECT_EQ(pos, text.size());
+        EXPECT_EQ(utf8::FirstMalformed(text), std::string_view::npos);
+    }
+}
+
+TEST(CodePage, RefusesMalformedUtf8AndSaysWhere)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t offset;
+        std::size_t line;
+        std::string sequence;
+    } const cases[] = {
+        {"overlong '/'", "a/\xE0\x80\xAF", 2, 1, "\xE0\x80\xAF"},
+        {"overlong NUL on line 2", "ok\n\xE0\x80\x80", 3, 2, "\xE0\x80\x80"},
+        {"two-byte overlong", "\xC0\xAF", 0, 1, "\xC0\xAF"},
+        {"C1 lead", "\xC1\xBF", 0, 1, "\xC1\xBF"},
+        {"four-byte overlong", "\xF0\x8F\xBF\xBF", 0, 1, "\xF0\x8F\xBF\xBF"},
+        {"a high surrogate", "x\r\ny\r\n\xED\xA0\x80", 6, 3, "\xED\xA0\x80"},
+        {"a low surrogate", "\xED\xBF\xBF", 0, 1, "\xED\xBF\xBF"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0, 1, "\xF4\x90\x80\x80"},
+        {"lead F5", "\xF5\x80\x80\x80", 0, 1, "\xF5\x80\x80\x80"},
+        {"five-byte lead F8", "\xF8\x88\x80\x80\x80", 0, 1, "\xF8\x88\x80\x80"},
+        {"FF", "ab\xFF", 2, 1, "\xFF"},
+        {"a lone continuation byte", "\x80", 0, 1, "\x80"},
+        {"cut short at the end", "caf\xC3", 3, 1, "\xC3"},
+        {"cut short by ASCII", "\xE2\x82" "A", 0, 1, "\xE2\x82"},
+        {"after a good character", "\xC3\xA9\xE2\x82", 2, 1, "\xE2\x82"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Encoded encoded = Encode(c.text);
+        ASSERT_TRUE(encoded.failure);
+        EXPECT_EQ(encoded.failure->kind, Unencodable::Kind::MalformedUtf8);
+        EXPECT_EQ(encoded.failure->offset, c.offset);
+        EXPECT_EQ(encoded.failure->line, c.line);
+        EXPECT_EQ(encoded.failure->sequence, c.sequence);
+        EXPECT_TRUE(encoded.bytes.empty());
+        EXPECT_EQ(utf8::FirstMalformed(c.text), c.offset);
+        std::size_t pos = c.offset;
+        EXPECT_EQ(utf8::Next(c.text, pos), utf8::Malformed);
+        EXPECT_GT(pos, c.offset);
+    }
+}
+
+// Whichever comes first is named: a character the code page lacks, or bytes
+// that are not UTF-8.
+TEST(CodePage, NamesTheFirstProblemOfEitherKind)
+{
+    const Encoded lackingFirst = Encode("\xE4\xB8\xAD\n\xFF");
+    ASSERT_TRUE(lackingFirst.failure);
+    EXPECT_EQ(lackingFirst.failure->kind, Unencodable::Kind::NotInCodePage);
+    EXPECT_EQ(lackingFirst.failure->codePoint, 0x4E2Du);
+    EXPECT_EQ(lackingFirst.failure->offset, 0u);
+
+    const Encoded malformedFirst = Encode("\xFF\n\xE4\xB8\xAD");
+    ASSERT_TRUE(malformedFirst.failure);
+    EXPECT_EQ(malformedFirst.failure->kind, Unencodable::Kind::MalformedUtf8);
+    EXPECT_EQ(malformedFirst.failure->line, 1u);
+}
+
+TEST(CodePage, MessagesNameTheBytesTheirOffsetAndLine)
+{
+    const std::string path = std::string("dir") + PathSeparator + "Init.TXT";
+    const Encoded malformed = Encode("ok\r\nbad \xE0\x80\xAF here");
+    ASSERT_TRUE(malformed.failure);
+    EXPECT_EQ(UnencodableMessage(path, *malformed.failure, true),
+              "Could not write '" + path + "': line 2 holds bytes that are not valid UTF-8 (E0 80 AF at byte offset 8 "
+              "of the text), so no character of the code page " + CodePageName() + " can stand for them.\n"
+              "Nothing was written; the file is as it was.");
+    const Encoded lacking = Encode("\xE4\xB8\xAD");
+    ASSERT_TRUE(lacking.failure);
+    EXPECT_EQ(UnencodableMessage(path, *lacking.failure, false),
+              "Could not write '" + path + "': line 1 holds the character U+4E2D, which the code page "
+                  + CodePageName() + " cannot represent.\nNothing was written.");
+}
+
+// Paths are shown byte for byte: what is not text is spelt out as \xNN.
+TEST(Paths, AreQuotedAsTheSystemHasThem)
+{
+    const bool backslashIsSeparator = PathSeparator == '\\';
+    struct Case {
+        std::string path;
+        std::string shown;
+    } const cases[] = {
+        {"/home/op/Init.TXT", "'/home/op/Init.TXT'"},
+        {"/srv/caf\xC3\xA9/\xE4\xB8\xAD", "'/srv/caf\xC3\xA9/\xE4\xB8\xAD'"},
+        {"/srv/caf\xE9/Init.TXT", "'/srv/caf\\xE9/Init.TXT'"},
+        {"/srv/a\nb", "'/srv/a\\x0Ab'"},
+        {"/srv/\xC2\x85", "'/srv/\\xC2\\x85'"},
+        {"/srv/\xE0\x80\xAF", "'/srv/\\xE0\\x80\\xAF'"},
+        {"it's", "'it's'"},
+        {"C:\\motd", "'C:\\motd'"},
+        {"C:\\caf\xE9", backslashIsSeparator ? "'C:\\caf\\xE9'" : "'C:\\\\caf\\xE9'"},
+        {"", "''"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuotedPath(c.path), c.shown) << c.path;
 }
 
 TEST(Paths, JoinAddsOneSeparatorAndNothingElse)

@@ -5,6 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "child_process.h"
+
+#include <climits>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace orvane::script {
 namespace {
 
@@ -139,6 +152,223 @@ TEST_F(SaveInitFileTest, ACharacterOutsideTheCodePageWritesNothingAndNamesIt)
     EXPECT_NE(outcome.message->find("'" + initFile() + "'"), std::string::npos);
     EXPECT_NE(outcome.message->find("line 3 holds the character U+4E2D"), std::string::npos) << *outcome.message;
 }
+
+// A directory name that is not UTF-8 is shown byte for byte, not with
+// replacement characters, both where a save fails and where the opener does.
+TEST_F(SaveInitFileTest, APathThatIsNotUtf8IsShownByteForByte)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16: every one is valid text";
+#else
+    const std::string latin1 = dir.file("caf\xE9");
+    ASSERT_TRUE(std::filesystem::create_directory(latin1));
+    TestSystem there(latin1);
+    const std::string shown = "'" + dir.str() + "/caf\\xE9/Init.TXT'";
+
+    const SaveOutcome refused = SaveInitFile("\xE4\xB8\xAD", YesNoChoice::None, there, 0);
+    ASSERT_TRUE(refused.message);
+    EXPECT_EQ(refused.message->rfind("Could not write " + shown + ": line 1 holds the character U+4E2D", 0), 0u)
+        << *refused.message;
+
+    there.shellAnswer = 31;
+    const SaveOutcome unopened = SaveInitFile("x", YesNoChoice::None, there, 0);
+    EXPECT_TRUE(unopened.written);
+    EXPECT_EQ(ReadBytes(latin1 + "/Init.TXT"), "x");
+    EXPECT_EQ(unopened.message, "Failed to start " + shown);
+#endif
+}
+
+#ifndef _WIN32
+using orvane::testing::BecomeUnprivileged;
+using orvane::testing::ChildEnd;
+using orvane::testing::InChild;
+
+// The file-size limit ends in the usual message and keeps the script.
+TEST_F(SaveInitFileTest, AFileSizeLimitIsReportedAndTheScriptKept)
+{
+    WriteBytes(initFile(), "the old script");
+    const std::string script(100000, 's');
+    const ChildEnd end = InChild([&] {
+        platform::PrepareProcess();
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const SaveOutcome outcome = save(script, YesNoChoice::Yes);
+        const bool reported = outcome.message
+                              == "Could not write '" + initFile()
+                                     + "': File too large.\nNothing was written; the file is as it was.";
+        return reported && !outcome.written && outcome.script == script + "\r\nsv_mapcycle_begin" ? 0 : 1;
+    });
+    EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code << ", signal " << end.signal;
+    EXPECT_EQ(ReadBytes(initFile()), "the old script");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// What the operator is told names what refused, and says the file is as it
+// was only when there was one.
+TEST_F(SaveInitFileTest, MessagesSayWhatRefusedAndWhatBecameOfTheFile)
+{
+    struct Case {
+        const char* what;
+        bool oldFile;
+        std::string script;
+        std::string expected;
+    } const cases[] = {
+        {"no file, a directory the user cannot write", false, "x",
+         "Could not write '" + initFile() + "': the directory '" + dir.str()
+             + "' cannot be written to (Permission denied).\nNothing was written."},
+        {"an old file, a directory the user cannot write", true, "x",
+         "Could not write '" + initFile() + "': the directory '" + dir.str()
+             + "' cannot be written to (Permission denied).\nNothing was written; the file is as it was."},
+        {"no file, a character the code page lacks", false, "\xE4\xB8\xAD",
+         "Could not write '" + initFile() + "': line 1 holds the character U+4E2D, which the code page "
+             + platform::CodePageName() + " cannot represent.\nNothing was written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(initFile());
+        if (c.oldFile)
+            WriteBytes(initFile(), "old");
+        // Unwritable for its owner too; root's child becomes another user.
+        ASSERT_EQ(::chmod(dir.str().c_str(), 0555), 0);
+        const ChildEnd end = InChild([&] {
+            if (!BecomeUnprivileged())
+                return 3;
+            return save(c.script).message == c.expected ? 0 : 1;
+        });
+        ::chmod(dir.str().c_str(), 0755);
+        EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code;
+        EXPECT_EQ(std::filesystem::exists(initFile()), c.oldFile);
+    }
+}
+
+// ---- A program whose own path the system cannot give ----------------------
+
+struct ProgramRun {
+    ChildEnd end;
+    std::string output;
+};
+
+// Runs the program open at programFd in directory cwd and collects what it
+// prints. Run from its descriptor, so its path need fit in no system call.
+ProgramRun RunProgram(int programFd, const std::string& cwd, const std::vector<std::string>& args)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    ProgramRun run;
+    run.end = InChild([&] {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (::chdir(cwd.c_str()) != 0)
+            return 120;
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::fexecve(programFd, argv.data(), environ);
+        return 121;
+    });
+    ::close(out[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    return run;
+}
+
+// A copy of the saving program, as name in the directory open at dirFd;
+// returns a descriptor to run it by.
+int CopyProgram(int dirFd, const char* name)
+{
+    const std::string bytes = ReadBytes(ORVANE_SAVE_BESIDE_PROGRAM);
+    const int fd = ::openat(dirFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (fd < 0 || bytes.empty())
+        return -1;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    return written ? ::openat(dirFd, name, O_RDONLY | O_CLOEXEC) : -1;
+}
+
+bool IsEmpty(const TempDir& dir)
+{
+    return std::filesystem::directory_iterator(dir.path()) == std::filesystem::directory_iterator();
+}
+
+TEST(ProgramPath, AProgramWhoseFileIsDeletedRefusesToSave)
+{
+    TempDir home;
+    TempDir cwd;
+    const int homeFd = ::open(home.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int program = CopyProgram(homeFd, "OrvaneDED");
+    ::close(homeFd);
+    ASSERT_GE(program, 0);
+
+    const ProgramRun run = RunProgram(program, cwd.str(), {"OrvaneDED", "delete-self"});
+    ::close(program);
+    EXPECT_TRUE(run.end.exitedWith(0)) << "code " << run.end.code << ": " << run.output;
+    EXPECT_EQ(run.output, "Could not write Init.TXT: the directory of the running program cannot be found (the "
+                          "program's file '"
+                              + home.file("OrvaneDED")
+                              + "' has been deleted or replaced since it started).\nNothing was written.");
+    EXPECT_TRUE(IsEmpty(home));
+    EXPECT_TRUE(IsEmpty(cwd));
+}
+
+// A chain of directories below base whose whole path is longer than the
+// system can name, made and removed one step at a time.
+class DeepDirectory {
+public:
+    explicit DeepDirectory(const std::string& base)
+    {
+        fds_.push_back(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (std::size_t length = base.size(); length <= PATH_MAX; length += 1 + step_.size()) {
+            if (::mkdirat(fds_.back(), step_.c_str(), 0755) != 0)
+                break;
+            fds_.push_back(::openat(fds_.back(), step_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+    }
+    DeepDirectory(const DeepDirectory&) = delete;
+    DeepDirectory& operator=(const DeepDirectory&) = delete;
+    ~DeepDirectory()
+    {
+        for (const char* name : {"OrvaneDED", "Init.TXT"})
+            ::unlinkat(fd(), name, 0);
+        for (std::size_t i = fds_.size() - 1; i > 0; --i) {
+            ::close(fds_[i]);
+            ::unlinkat(fds_[i - 1], step_.c_str(), AT_REMOVEDIR);
+        }
+        ::close(fds_[0]);
+    }
+
+    int fd() const { return fds_.back(); }
+    std::size_t depth() const { return fds_.size() - 1; }
+    bool has(const char* name) const { return ::faccessat(fd(), name, F_OK, 0) == 0; }
+
+private:
+    const std::string step_ = std::string(200, 'd');
+    std::vector<int> fds_;
+};
+
+TEST(ProgramPath, AProgramDeeperThanTheSystemCanNameRefusesToSave)
+{
+    TempDir base;
+    TempDir cwd;
+    const DeepDirectory deep(base.str());
+    ASSERT_GT(deep.depth() * 201, static_cast<std::size_t>(PATH_MAX));
+    const int program = CopyProgram(deep.fd(), "OrvaneDED");
+    ASSERT_GE(program, 0);
+
+    const ProgramRun run = RunProgram(program, cwd.str(), {"OrvaneDED"});
+    ::close(program);
+    EXPECT_TRUE(run.end.exitedWith(0)) << "code " << run.end.code << ": " << run.output;
+    EXPECT_EQ(run.output, "Could not write Init.TXT: the directory of the running program cannot be found (File "
+                          "name too long).\nNothing was written.");
+    EXPECT_TRUE(IsEmpty(cwd));
+    EXPECT_FALSE(deep.has("Init.TXT"));
+}
+#endif
 
 }  // namespace
 }  // namespace orvane::script

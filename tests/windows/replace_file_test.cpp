@@ -1,4 +1,6 @@
 // Replacing and reading files through the wide file API, on Wine's file system.
+#include "host_link.h"
+#include "motd_file.h"
 #include "platform.h"
 #include "temp_dir.h"
 #include "wide.h"
@@ -103,6 +105,50 @@ TEST(ReplaceWholeFile, AFailedReplacementLeavesTheOldFileAsItWas)
     ::CloseHandle(held);
     EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
+}
+
+// Through a link the file it leads to is replaced, in its own directory, and
+// the link stays; a loop of links changes nothing.
+TEST(ReplaceWholeFile, WritesThroughALinkOfTheHost)
+{
+    TempDir dir;
+    TempDir elsewhere;
+    const std::optional<std::string> here = orvane::testing::HostPath(dir.path().wstring());
+    const std::optional<std::string> there = orvane::testing::HostPath(elsewhere.path().wstring());
+    if (!here || !there)
+        GTEST_SKIP() << "not under Wine";
+    WriteBytes(elsewhere.file("real"), "the old text, longer than the new");
+    ASSERT_TRUE(orvane::testing::MakeHostLink(*there + "/real", *here + "/Init.TXT"));
+    ASSERT_TRUE(orvane::testing::MakeHostLink("loop", *here + "/loop"));
+
+    const Status status = NativeSystem().ReplaceWholeFile(dir.file("Init.TXT"), "new");
+    ASSERT_TRUE(status.ok()) << status.reason();
+    EXPECT_EQ(ReadBytes(elsewhere.file("real")), "new");
+    EXPECT_EQ(orvane::testing::ReadHostLink(*here + "/Init.TXT"), *there + "/real");
+    EXPECT_EQ(Names(elsewhere), std::set<std::string>{"real"});
+
+    const Status loop = NativeSystem().ReplaceWholeFile(dir.file("loop"), "new");
+    ExpectReason(loop);
+    EXPECT_EQ(loop.reason().rfind("it is a link that leads round in a loop of links", 0), 0u) << loop.reason();
+    EXPECT_EQ(orvane::testing::ReadHostLink(*here + "/loop"), "loop");
+    // Wine lists no entry it cannot follow: the loop is not among the names.
+    EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
+}
+
+// A device is not a file to replace or to read whole.
+TEST(ReplaceWholeFile, RefusesDevicesAndDirectories)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    const Status device = NativeSystem().ReplaceWholeFile("NUL", "text");
+    ExpectReason(device);
+    EXPECT_EQ(device.reason(), "it is a device, not a regular file");
+    const Status folder = NativeSystem().ReplaceWholeFile(dir.file("folder"), "text");
+    EXPECT_EQ(folder.reason(), "it is a directory, not a regular file");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"folder"});
+
+    const Result<std::string> read = NativeSystem().ReadWholeFile("NUL", 1 << 20);
+    EXPECT_EQ(read.reason(), "it is a pipe or a device, not a regular file");
 }
 
 TEST(ReadWholeFile, FailsWithAReason)
