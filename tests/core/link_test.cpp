@@ -41,6 +41,11 @@ struct Writer {
     std::string (*content)(const std::string& text);
 };
 
+void PrintTo(const Writer& writer, std::ostream* out)
+{
+    *out << writer.name;
+}
+
 const Writer writers[] = {
     {"InitFile", "Init.TXT",
      [](const std::string& directory, const std::string& text) -> std::optional<std::string> {

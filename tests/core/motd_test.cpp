@@ -10,6 +10,8 @@
 #include <optional>
 
 #ifndef _WIN32
+#include "child_process.h"
+
 #include <sys/stat.h>
 #endif
 
@@ -91,12 +93,20 @@ TEST_F(MotdFileTest, OpenRefusesAFileTooLargeForAMessageOfTheDay)
 }
 
 #ifndef _WIN32
-TEST_F(MotdFileTest, OpenRefusesWhatIsNotARegularFile)
+TEST_F(MotdFileTest, OpenRefusesANamedPipeWithoutWaitingForAWriter)
 {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const Result<std::string> opened = OpenMotd(path, system);
-    ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.reason(), "Could not open '" + path + "': it is a named pipe (FIFO), not a regular file.");
+    // In a child, so that an Open that waits ends by its alarm.
+    const testing::ChildEnd end = testing::InChild(
+        [&] {
+            const Result<std::string> opened = OpenMotd(path, system);
+            return !opened && opened.reason()
+                                  == "Could not open '" + path + "': it is a named pipe (FIFO), not a regular file."
+                       ? 0
+                       : 1;
+        },
+        5);
+    EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code << ", signal " << end.signal;
 }
 #endif
 
