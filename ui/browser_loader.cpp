@@ -138,8 +138,9 @@ Result<BrowserModule*> LoadModuleFile()
                         .arg(QDir::toNativeSeparators(file.absoluteFilePath()))
                         .toStdString());
     }
-    // Loaded once, for the rest of the run.
-    (void)loader.release();
+    // Loaded once, for the rest of the run; the application holds the loader
+    // (deleting a loader does not unload its module), so nothing is leaked.
+    loader.release()->setParent(qApp);
     return module;
 }
 
