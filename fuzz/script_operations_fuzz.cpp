@@ -33,10 +33,11 @@ public:
         return {};
     }
     bool Exists(const std::string&) const override { return false; }
-    int OpenWithAssociatedApplication(const std::string& path, platform::WindowHandle) const override
+    platform::OpenVerdict OpenWithAssociatedApplication(const std::string& path,
+                                                        platform::WindowHandle) const override
     {
         openedPath = path;
-        return shellAnswer;
+        return platform::OpenVerdict(shellAnswer);
     }
 
     int shellAnswer = 42;
@@ -129,6 +130,8 @@ void CheckSave(FuzzedDataProvider& data, const std::string& script)
     FUZZ_CHECK(outcome.written && system.written == encoded.bytes);
     FUZZ_CHECK(platform::Decode(*system.written) == expected);
     FUZZ_CHECK(system.writtenPath == outcome.path && system.openedPath == outcome.path);
+    // The answer is there at once, so nothing is left pending.
+    FUZZ_CHECK(!outcome.pendingOpen);
     FUZZ_CHECK(outcome.opened == (system.shellAnswer > platform::ShellFailureLimit));
     FUZZ_CHECK(outcome.message.has_value() == !outcome.opened);
 }

@@ -17,9 +17,10 @@ namespace {
 // The real system, except that nothing is handed to an opener.
 class NoOpener : public orvane::platform::System {
 public:
-    int OpenWithAssociatedApplication(const std::string&, orvane::platform::WindowHandle) const override
+    orvane::platform::OpenVerdict OpenWithAssociatedApplication(const std::string&,
+                                                               orvane::platform::WindowHandle) const override
     {
-        return 42;
+        return orvane::platform::OpenVerdict(42);
     }
 };
 
