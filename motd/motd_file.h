@@ -22,10 +22,12 @@ std::string MotdPath();
 std::optional<std::string> WinePrefixOf(const std::string& path);
 
 // The largest file Open reads. A message of the day is a few lines that
-// players read as they join; a megabyte is a thousand times more than any
-// needs, and still a size the editor box shows at once. A larger file is not
-// a message of the day: a log, a dump or a wrong link.
-inline constexpr std::size_t MaxMotdBytes = std::size_t{1} << 20;
+// players read as they join; 4 MiB is thousands of times more than any needs
+// and still read and shown at once. It lies above the longest line the
+// editor box lays out (2 Mi characters), so that a file of one over-long line
+// gets the box's own message. A larger file is not a message of the day: a
+// log, a dump or a wrong link.
+inline constexpr std::size_t MaxMotdBytes = std::size_t{4} << 20;
 
 inline constexpr std::string_view OpenedMessage = "File Opened!";
 inline constexpr std::string_view OpenedTitle = "Opened";

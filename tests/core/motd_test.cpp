@@ -89,7 +89,7 @@ TEST_F(MotdFileTest, OpenRefusesAFileTooLargeForAMessageOfTheDay)
     WriteBytes(path, std::string(MaxMotdBytes + 1, 'm'));
     const Result<std::string> over = OpenMotd(path, system);
     ASSERT_FALSE(over);
-    EXPECT_EQ(over.reason(), "Could not open '" + path + "': it is larger than 1 MiB (1048577 bytes).");
+    EXPECT_EQ(over.reason(), "Could not open '" + path + "': it is larger than 4 MiB (4194305 bytes).");
 }
 
 #ifndef _WIN32
