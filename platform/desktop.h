@@ -1,6 +1,6 @@
 // The real system with the desktop it runs on: what the windows use. It is a
 // target of its own because reaching the desktop needs the window system's
-// library (X11 on Linux), which the toolkit-free core never links.
+// library (xcb on Linux), which the toolkit-free core never links.
 #pragma once
 
 #include "platform.h"

@@ -3,7 +3,10 @@
 #include "program_icon.h"
 
 #include <QAbstractItemView>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,12 +25,28 @@
 namespace orvane::ui {
 namespace {
 
+// The first of the families that this machine has; empty when it has none.
+QString InstalledFamily(const QStringList& families)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families)
+        for (const QString& name : installed)
+            // A family made by more than one foundry is listed once for each, as "Family [Foundry]".
+            if (QStringView(name).left(name.indexOf(u" [")).compare(family, Qt::CaseInsensitive) == 0)
+                return family;
+    return {};
+}
+
 QFont Family(const QString& family, qreal points)
 {
+    // Metric stand-ins after the form's own: its captions were fitted to these widths.
+    const QStringList families{family, QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                               QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")};
     QFont font;
-    // Metric stand-ins first: the form's captions were fitted to these widths.
-    font.setFamilies({family, QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+    // The face that is there, by its own name: Qt then looks no further, and
+    // two designs with one stand-in at one size share one font.
+    const QString installed = InstalledFamily(families);
+    font.setFamilies(installed.isEmpty() ? families : QStringList{installed});
     font.setPointSizeF(points);
     font.setStyleHint(QFont::SansSerif);
     // Captions are the form's own text: no other face need stand by for
@@ -36,9 +55,22 @@ QFont Family(const QString& family, qreal points)
     return font;
 }
 
-// Narrow cuts of the stand-ins, the metric twin of Arial Narrow first.
-const QStringList NarrowFamilies{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
-                                 QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")};
+// The narrower cut of a face, where the face has one (Liberation Sans Narrow
+// is the metric twin of Arial Narrow). Empty when this machine has none.
+QString NarrowCutOf(const QString& face)
+{
+    static constexpr struct {
+        const char16_t* face;
+        const char16_t* narrow;
+    } Cuts[] = {{u"Liberation Sans", u"Liberation Sans Narrow"},
+                {u"Arial", u"Arial Narrow"},
+                {u"Nimbus Sans", u"Nimbus Sans Narrow"},
+                {u"DejaVu Sans", u"DejaVu Sans Condensed"}};
+    for (const auto& cut : Cuts)
+        if (face.compare(QStringView(cut.face), Qt::CaseInsensitive) == 0)
+            return InstalledFamily({QString::fromUtf16(cut.narrow)});
+    return {};
+}
 
 // The smallest size a caption is lowered to.
 constexpr qreal SmallestPoints = 6.0;
@@ -119,17 +151,20 @@ void FitCaption(QWidget* control)
     const QFont form = control->font();
     if (!caption || Fits(*caption, form))
         return;
+    // Every candidate keeps the form's other settings: one that only
+    // differs from it in a setting would be a font to load for nothing.
     QFont font = form;
-    font.setStyleStrategy(QFont::NoFontMerging);
-    // The form's family stays first: a machine that has it uses it.
-    QFont narrow = font;
-    narrow.setFamilies(QStringList{form.family()} + NarrowFamilies);
-    const auto tooWide = [&caption](const QFont& candidate) {
-        return QFontMetricsF(candidate).horizontalAdvance(caption->text) > caption->room.width();
-    };
-    if (tooWide(form) && !caption->wraps
-        && QFontMetricsF(narrow).horizontalAdvance(caption->text) < QFontMetricsF(form).horizontalAdvance(caption->text))
-        font = narrow;
+    const qreal formAdvance = QFontMetricsF(form).horizontalAdvance(caption->text);
+    if (formAdvance > caption->room.width() && !caption->wraps) {
+        // The form's own face (a machine that has it uses it) has no narrow
+        // cut; a stand-in may have one.
+        if (const QString cut = NarrowCutOf(QFontInfo(form).family()); !cut.isEmpty()) {
+            QFont narrow = form;
+            narrow.setFamilies({cut});
+            if (QFontMetricsF(narrow).horizontalAdvance(caption->text) < formAdvance)
+                font = narrow;
+        }
+    }
     if (!Fits(*caption, font)) {
         // A first guess from how far the caption overflows, then down in
         // quarter points: each size tried is a font to load.
@@ -145,6 +180,8 @@ void FitCaption(QWidget* control)
         while (!Fits(*caption, font) && font.pointSizeF() - 0.25 >= SmallestPoints)
             font.setPointSizeF(font.pointSizeF() - 0.25);
     }
+    if (font.family() != form.family())
+        control->setProperty(FormFamily, form.family());
     if (font.pointSizeF() != form.pointSizeF())
         control->setProperty(FormPointSize, form.pointSizeF());
     control->setFont(font);
@@ -270,7 +307,11 @@ void SetUpForm(QWidget* form, const char* name, const QString& caption, int widt
 {
     Named(form, name);
     form->setWindowTitle(caption);
-    form->setWindowIcon(ProgramIcon());
+    // A window takes the program's icon from the application when the
+    // program has set it there; decoding it again for every window would
+    // only cost time.
+    if (QGuiApplication::windowIcon().isNull())
+        form->setWindowIcon(ProgramIcon());
     SetBackground(form, FormGrey);
     form->resize(TwipsSize(widthTwips, heightTwips));
 }

@@ -27,16 +27,19 @@ QString Text(std::string_view utf8);
 inline const QColor FormGrey{0xC0, 0xC0, 0xC0};  // &H00C0C0C0&
 inline const QColor White{0xFF, 0xFF, 0xFF};     // &H00FFFFFF&
 
-// Where Trebuchet MS or MS Sans Serif is missing the closest font stands in.
+// Where Trebuchet MS or MS Sans Serif is missing the closest font stands in,
+// named by its own family.
 QFont Trebuchet(qreal points);
 QFont MsSansSerif(qreal points);
 
 // Makes every caption under form (labels, option buttons, command buttons)
 // fit its control as the style lays it out: the form's font where the
 // caption fits in it; else a narrower cut of the font at the same size; else
-// the size lowered until it fits. A lowered size leaves the form's size in
-// the control's property FormPointSize. Called once the form is built.
+// the size lowered until it fits. A narrower cut leaves the form's family in
+// the control's property FormFamily, a lowered size the form's size in
+// FormPointSize. Called once the form is built.
 void FitCaptions(QWidget* form);
+inline constexpr char FormFamily[] = "formFamily";
 inline constexpr char FormPointSize[] = "formPointSize";
 
 // A plain background colour for a window or a frame.

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFile>
 #include <QImage>
 #include <QList>
@@ -37,6 +38,20 @@
 #include <string>
 
 namespace orvane::testing {
+
+// The family a form's font is shown in on this machine: the font itself where
+// the machine has it, else the first of its metric stand-ins that it has.
+inline QString FaceFor(const QString& family)
+{
+    QStringList installed;
+    for (const QString& name : QFontDatabase::families())
+        installed.append(name.section(QStringLiteral(" ["), 0, 0));
+    for (const QString& candidate : {family, QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                     QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")})
+        if (installed.contains(candidate, Qt::CaseInsensitive))
+            return candidate;
+    return family;
+}
 
 // A context whose messages are recorded and whose message of the day lives in
 // the test's directory.

@@ -128,7 +128,7 @@ void InfoWindowsTest::aboutText()
              QStringLiteral("This program was created by Pellwin.Vist https://orvaneded.test for more updates"));
     QVERIFY(Control<QLabel>(&about, "Label1")->wordWrap());
     QCOMPARE(Control<QLabel>(&about, "Label1")->font().pointSizeF(), 18.0);
-    QCOMPARE(Control<QLabel>(&about, "Label1")->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(Control<QLabel>(&about, "Label1")->font().family(), testing::FaceFor(QStringLiteral("MS Sans Serif")));
     QCOMPARE(Control<QLabel>(&about, "Label1")->palette().color(QPalette::WindowText), about.palette().color(QPalette::HighlightedText));
     // The text fits its label once wrapped.
     QVERIFY(Control<QLabel>(&about, "Label1")->heightForWidth(Control<QLabel>(&about, "Label1")->width()) <= Control<QLabel>(&about, "Label1")->height());
@@ -218,7 +218,7 @@ void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
     QCOMPARE(labels.size(), 7);
     for (const QLabel* label : labels) {
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
-        QCOMPARE(label->font().family(), QStringLiteral("Trebuchet MS"));
+        QCOMPARE(label->font().family(), testing::FaceFor(QStringLiteral("Trebuchet MS")));
         QCOMPARE(label->font().pointSizeF(), label == Control<QLabel>(&credits, "lblcredits") ? 24.0 : 18.0);
         QVERIFY(!label->autoFillBackground());
     }

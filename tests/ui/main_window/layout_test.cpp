@@ -6,6 +6,7 @@
 #include "controls.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -213,19 +214,27 @@ void LayoutTest::controlsAsLaidOut()
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(),
              Pixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    // The form's font; where its caption would not fit in that size, a
-    // smaller one, and the form's size kept beside it.
+    // The form's font; where its caption would not fit in that, a narrower
+    // cut or a smaller size, and the form's family and size kept beside it.
+    const QVariant formFamily = control->property(ui::FormFamily);
     const QVariant formPoints = control->property(ui::FormPointSize);
+    const QString shownFamily = control->font().family();
     const qreal shownPoints = control->font().pointSizeF();
+    if (formFamily.isValid())
+        QVERIFY2(shownFamily != formFamily.toString(), qPrintable(shownFamily));
     if (formPoints.isValid())
         QVERIFY2(shownPoints < formPoints.toReal(), qPrintable(QString::number(shownPoints)));
+    const QString controlFamily = formFamily.isValid() ? formFamily.toString() : shownFamily;
     const qreal controlPoints = formPoints.isValid() ? formPoints.toReal() : shownPoints;
     if (family.isEmpty()) {
-        QCOMPARE(control->font().family(), QApplication::font().family());
+        QCOMPARE(controlFamily, QApplication::font().family());
         QCOMPARE(controlPoints, QApplication::font().pointSizeF());
     } else {
-        QCOMPARE(control->font().family(), family);
+        QCOMPARE(controlFamily, testing::FaceFor(family));
         QCOMPARE(controlPoints, points);
+        // Named by the face that is there, a font is that face: Qt has
+        // nothing left to look for when it is first drawn.
+        QCOMPARE(QFontInfo(control->font()).family(), shownFamily);
     }
     QCOMPARE(control->isVisibleTo(top), shown);
 }
