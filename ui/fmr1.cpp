@@ -127,7 +127,6 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
 {
     SetUpForm(this, "Fmr1", QStringLiteral("Orvane Dedicated Server Ver 1.5"), 10725, 8565);
     buildControls();
-    FitCaptions(centralWidget());
     buildMenus();
     buildTabOrder();
     connectHandlers();
@@ -288,6 +287,19 @@ void Fmr1::connectHandlers()
     connect(Command8, &QPushButton::clicked, this, &Fmr1::setMotd);
     connect(cmdGametype, &QPushButton::clicked, this, &Fmr1::showGameTypes);
     connect(Command9, &QPushButton::clicked, this, &Fmr1::showMaps);
+}
+
+void Fmr1::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    // The captions are fitted once the window has asked to be mapped: the
+    // fonts they are measured in load while the window manager frames the
+    // window, and the first paint has them fitted. The start-up is the
+    // shorter for it.
+    if (visible && !captionsFitted_) {
+        captionsFitted_ = true;
+        FitCaptions(centralWidget());
+    }
 }
 
 void Fmr1::showEvent(QShowEvent* event)

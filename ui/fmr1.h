@@ -37,6 +37,8 @@ public:
     explicit Fmr1(AppContext& context, QWidget* parent = nullptr);
     ~Fmr1() override;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -138,6 +140,7 @@ private:
     QPointer<Form1> updatesWindow_;
 
     bool loaded_ = false;
+    bool captionsFitted_ = false;
 };
 
 }  // namespace orvane::ui
