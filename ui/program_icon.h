@@ -1,5 +1,5 @@
-// The program icon. main sets it for the whole application; each window
-// sets it too, so that it carries the icon wherever it is made.
+// The program icon. main sets it for the whole application, and every window
+// shows it; a window made where the application has none sets it itself.
 #pragma once
 
 #include <QIcon>

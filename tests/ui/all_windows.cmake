@@ -5,3 +5,6 @@ orvane_ui_test(NAME captions_fit_x11_test X11 SOURCES window_test_support.h all_
 # The keyboard and the clipboard in every window.
 orvane_ui_test(NAME operator_input_test SOURCES pickers/picker_fixture.h all_windows/operator_input_test.cpp)
 target_include_directories(operator_input_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pickers)
+
+# The program icon on every window.
+orvane_ui_test(NAME program_icon_test SOURCES window_test_support.h all_windows/program_icon_test.cpp)
