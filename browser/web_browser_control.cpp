@@ -53,6 +53,32 @@ private:
     Interface* pointer_ = nullptr;
 };
 
+// What each COM object of ours shares: it counts its references and deletes
+// itself at the last Release. One AddRef and one Release serve every
+// interface it implements, as each of them inherits IUnknown's.
+template <typename... Interfaces>
+class ComObject : public Interfaces... {
+public:
+    ComObject() = default;
+    ComObject(const ComObject&) = delete;
+    ComObject& operator=(const ComObject&) = delete;
+
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual ~ComObject() = default;
+
+private:
+    std::atomic<ULONG> references_{1};
+};
+
 // The system's words for an HRESULT, with its number.
 std::string ComError(HRESULT result)
 {
@@ -94,11 +120,9 @@ Failure ControlFailure(const char* what, HRESULT result)
 
 // ---- The OLE site: what the control asks of the window it lives in ----------
 
-class Site final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+class Site final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame> {
 public:
     explicit Site(HWND window) : window_(window) { ++counts.sites; }
-    Site(const Site&) = delete;
-    Site& operator=(const Site&) = delete;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
@@ -117,14 +141,6 @@ public:
         }
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     // IOleClientSite: nothing is saved, the control has no container.
@@ -197,21 +213,17 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
 private:
-    ~Site() { --counts.sites; }
+    ~Site() override { --counts.sites; }
 
     HWND window_;
-    std::atomic<ULONG> references_{1};
 };
 
 // ---- The bundled page: qrc: addresses served from the program's resources --
 
 // A qrc: address reads the resource of that path, from memory: the control
 // gets the page the program carries without a file written for it.
-class ResourceProtocol final : public IInternetProtocol {
+class ResourceProtocol final : public ComObject<IInternetProtocol> {
 public:
-    ResourceProtocol() = default;
-    ResourceProtocol(const ResourceProtocol&) = delete;
-    ResourceProtocol& operator=(const ResourceProtocol&) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
@@ -225,14 +237,6 @@ public:
         }
         *object = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE Start(LPCWSTR address, IInternetProtocolSink* sink, IInternetBindInfo*, DWORD,
@@ -278,8 +282,6 @@ public:
     HRESULT STDMETHODCALLTYPE UnlockRequest() override { return S_OK; }
 
 private:
-    ~ResourceProtocol() = default;
-
     static QString MimeType(const QString& path)
     {
         const QString suffix = QFileInfo(path).suffix().toLower();
@@ -294,7 +296,6 @@ private:
         return QStringLiteral("application/octet-stream");
     }
 
-    std::atomic<ULONG> references_{1};
     QByteArray bytes_;
     qsizetype position_ = 0;
 };
