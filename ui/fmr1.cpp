@@ -291,15 +291,14 @@ void Fmr1::connectHandlers()
 
 void Fmr1::setVisible(bool visible)
 {
+    const bool firstShow = visible && !loaded_;
     QMainWindow::setVisible(visible);
     // The captions are fitted once the window has asked to be mapped: the
     // fonts they are measured in load while the window manager frames the
     // window, and the first paint has them fitted. The start-up is the
     // shorter for it.
-    if (visible && !captionsFitted_) {
-        captionsFitted_ = true;
+    if (firstShow)
         FitCaptions(centralWidget());
-    }
 }
 
 void Fmr1::showEvent(QShowEvent* event)

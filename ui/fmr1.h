@@ -139,8 +139,7 @@ private:
     QPointer<frmcredits> creditsWindow_;
     QPointer<Form1> updatesWindow_;
 
-    bool loaded_ = false;
-    bool captionsFitted_ = false;
+    bool loaded_ = false;  // shown once: the load step is done
 };
 
 }  // namespace orvane::ui
