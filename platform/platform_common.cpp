@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace orvane::platform {
@@ -108,6 +109,11 @@ Unencodable MalformedAt(std::string_view text, std::size_t pos)
     return failure;
 }
 
+Unencodable NotInCodePageAt(std::string_view text, std::size_t pos, char32_t codePoint)
+{
+    return Unencodable{Unencodable::Kind::NotInCodePage, codePoint, {}, pos, utf8::LineAt(text, pos)};
+}
+
 }  // namespace detail
 
 namespace utf8 {
@@ -161,18 +167,26 @@ char32_t Next(std::string_view text, std::size_t& pos)
     return i == length ? cp : Malformed;
 }
 
+std::size_t EndOfAscii(std::string_view text, std::size_t pos)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    while (pos + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if (word & highBits)
+            break;
+        pos += 8;
+    }
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
 std::size_t FirstMalformed(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        // Most text is ASCII: skip it eight bytes at a time.
-        while (pos + 8 <= text.size()) {
-            unsigned long long word;
-            std::memcpy(&word, text.data() + pos, sizeof word);
-            if (word & 0x8080808080808080ULL)
-                break;
-            pos += 8;
-        }
+        pos = EndOfAscii(text, pos);
         if (pos == text.size())
             break;
         const std::size_t start = pos;

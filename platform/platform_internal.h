@@ -20,5 +20,7 @@ std::string TooLargeReason(std::uint64_t size, std::uint64_t limit);
 
 // The failure for text that is not well-formed UTF-8 at offset pos.
 Unencodable MalformedAt(std::string_view text, std::size_t pos);
+// The failure for the character at offset pos, which the code page lacks.
+Unencodable NotInCodePageAt(std::string_view text, std::size_t pos, char32_t codePoint);
 
 }  // namespace orvane::platform::detail

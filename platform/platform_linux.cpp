@@ -397,22 +397,6 @@ int ShellCodeFromXdgOpen(int exitStatus)
     }
 }
 
-// The position of the first byte at or after pos that is not ASCII.
-std::size_t EndOfAscii(std::string_view text, std::size_t pos)
-{
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    while (pos + 8 <= text.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + pos, sizeof word);
-        if (word & highBits)
-            break;
-        pos += 8;
-    }
-    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
-        ++pos;
-    return pos;
-}
-
 }  // namespace
 
 std::string CodePageName()
@@ -439,7 +423,7 @@ Encoded Encode(std::string_view text)
     while (pos < text.size()) {
         if (page.asciiCompatible) {
             // Scripts are almost all ASCII: copy each run of it whole.
-            const std::size_t end = EndOfAscii(text, pos);
+            const std::size_t end = utf8::EndOfAscii(text, pos);
             result.bytes.append(text, pos, end - pos);
             pos = end;
             if (pos == text.size())
@@ -455,7 +439,7 @@ Encoded Encode(std::string_view text)
         const auto found = page.fromUnicode.find(cp);
         if (found == page.fromUnicode.end()) {
             result.bytes.clear();
-            result.failure = Unencodable{Unencodable::Kind::NotInCodePage, cp, {}, start, utf8::LineAt(text, start)};
+            result.failure = detail::NotInCodePageAt(text, start, cp);
             return result;
         }
         result.bytes.push_back(static_cast<char>(found->second));

@@ -204,7 +204,7 @@ std::optional<Unencodable> FirstUnencodable(std::string_view text)
         if (cp == utf8::Malformed)
             return detail::MalformedAt(text, start);
         if (!cache.Encodable(cp))
-            return Unencodable{Unencodable::Kind::NotInCodePage, cp, {}, start, utf8::LineAt(text, start)};
+            return detail::NotInCodePageAt(text, start, cp);
     }
     return std::nullopt;
 }
@@ -323,10 +323,8 @@ Encoded Encode(std::string_view text)
     Encoded result;
     // The system's conversion would write U+FFFD (or, in a UTF-8 code page,
     // the very bytes) for malformed text; it is refused here as on Linux.
-    if (const std::size_t bad = utf8::FirstMalformed(text); bad != std::string_view::npos) {
-        result.failure = FirstUnencodable(text.substr(0, bad));
-        if (!result.failure)
-            result.failure = detail::MalformedAt(text, bad);
+    if (utf8::FirstMalformed(text) != std::string_view::npos) {
+        result.failure = FirstUnencodable(text);
         return result;
     }
     if (AnsiIsUtf8()) {

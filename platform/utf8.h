@@ -19,6 +19,10 @@ inline constexpr char32_t Malformed = 0xFFFFFFFF;
 // always moves on.
 char32_t Next(std::string_view text, std::size_t& pos);
 
+// The position of the first byte at or after pos that is not ASCII (or the
+// end): most text is ASCII, and this skips it eight bytes at a time.
+std::size_t EndOfAscii(std::string_view text, std::size_t pos);
+
 // The offset of the first byte at which text is not well-formed UTF-8, or
 // std::string_view::npos when all of it is.
 std::size_t FirstMalformed(std::string_view text);
