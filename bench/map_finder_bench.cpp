@@ -12,6 +12,7 @@
 #include "fmrmaps.h"
 #include "messages.h"
 #include "platform.h"
+#include "test_system.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,15 +78,6 @@ QString MakeTree(int files, int directories)
     return root;
 }
 
-class BenchSystem : public platform::System {
-public:
-    Result<std::string> ExecutableDirectory() const override { return QDir::tempPath().toStdString(); }
-    platform::OpenVerdict OpenWithAssociatedApplication(const std::string&, platform::WindowHandle) const override
-    {
-        return platform::OpenVerdict(42);
-    }
-};
-
 struct Run {
     double shown = 0;     // ms from the click until the finder is on screen
     double complete = 0;  // ms until both lists hold everything
@@ -102,7 +94,7 @@ int Count(const QTreeWidget* directories)
 Run OpenFinder(int files, int directories)
 {
     Quiet messages;
-    BenchSystem system;
+    testing::TestSystem system{QDir::tempPath().toStdString()};
     ui::AppContext context{messages, system, std::string(), {}, {}, {}};
     ui::Fmr1 main(context);
     main.show();

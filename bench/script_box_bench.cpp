@@ -9,6 +9,8 @@
 #include "fmr1.h"
 #include "messages.h"
 #include "platform.h"
+#include "recording_messages.h"
+#include "test_system.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,31 +32,17 @@ using namespace orvane;
 
 namespace {
 
-class Quiet : public ui::Messages {
-public:
-    void inform(QWidget*, const QString& text, const QString&) override { last = text; }
-    QString last;
-};
-
-// The real system with Init.TXT going to a directory of the benchmark's and
-// an opener that answers at once.
-class BenchSystem : public platform::System {
-public:
-    explicit BenchSystem(std::string directory) : directory_(std::move(directory)) {}
-    Result<std::string> ExecutableDirectory() const override { return directory_; }
-    platform::OpenVerdict OpenWithAssociatedApplication(const std::string&, platform::WindowHandle) const override
-    {
-        return platform::OpenVerdict(42);
-    }
-
-private:
-    std::string directory_;
-};
+// The last message shown, or none.
+QString LastMessage(const testing::RecordingMessages& messages)
+{
+    return messages.messages.isEmpty() ? QString() : messages.messages.last().text;
+}
 
 struct Desk {
     QTemporaryDir dir;
-    Quiet messages;
-    BenchSystem system{dir.path().toStdString()};
+    // Init.TXT goes to a directory of the benchmark's; the opener answers at once.
+    testing::RecordingMessages messages;
+    testing::TestSystem system{dir.path().toStdString()};
     ui::AppContext context{messages, system, dir.filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}};
     std::unique_ptr<ui::Fmr1> window = std::make_unique<ui::Fmr1>(context);
 
@@ -134,7 +122,7 @@ int main(int argc, char* argv[])
         const qint64 bytes = QFileInfo(desk.dir.filePath(QStringLiteral("Init.TXT"))).size();
         if (bytes < script.size())
             std::printf("Init.TXT was not written (%lld bytes): %s\n", static_cast<long long>(bytes),
-                        qPrintable(desk.messages.last));
+                        qPrintable(LastMessage(desk.messages)));
 
         Desk fresh;
         oneLine.push_back(Milliseconds([&] { Paste(fresh.box(), megabyteLine); }, fresh.window.get()));
@@ -150,7 +138,7 @@ int main(int argc, char* argv[])
         const QString huge(200 * 1024 * 1024, QLatin1Char('z'));
         const double refused = Milliseconds([&] { Paste(desk.box(), huge); }, desk.window.get());
         std::printf("%-46s %9.1f ms   (%s)\n", "paste a 200 MB line: refused", refused,
-                    desk.box()->document()->isEmpty() && !desk.messages.last.isEmpty() ? "box kept, message shown"
+                    desk.box()->document()->isEmpty() && !LastMessage(desk.messages).isEmpty() ? "box kept, message shown"
                                                                                            : "NOT REFUSED");
     }
     return 0;
