@@ -12,19 +12,10 @@ find_program(MINGW_W64_OBJDUMP NAMES ${MINGW_W64_TARGET}-objdump HINTS "${_orvan
 find_program(MINGW_W64_STRIP NAMES ${MINGW_W64_TARGET}-strip HINTS "${_orvane_mingw_bin}" REQUIRED)
 
 # Where the compiler keeps its runtime DLLs and Windows' import libraries.
-function(_orvane_compiler_file_dir out name)
-    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=${name}
-        OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${file}" OR NOT EXISTS "${file}")
-        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${name} is.")
-    endif()
-    get_filename_component(dir "${file}" DIRECTORY)
-    get_filename_component(dir "${dir}" REALPATH)
-    set(${out} "${dir}" PARENT_SCOPE)
-endfunction()
-_orvane_compiler_file_dir(_orvane_cxx_runtime_dir libstdc++-6.dll)
-_orvane_compiler_file_dir(_orvane_pthread_runtime_dir libwinpthread-1.dll)
-_orvane_compiler_file_dir(_orvane_system_lib_dir libkernel32.a)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwFiles.cmake)
+orvane_mingw_file_dir(_orvane_cxx_runtime_dir "${CMAKE_CXX_COMPILER}" libstdc++-6.dll)
+orvane_mingw_file_dir(_orvane_pthread_runtime_dir "${CMAKE_CXX_COMPILER}" libwinpthread-1.dll)
+orvane_mingw_file_dir(_orvane_system_lib_dir "${CMAKE_CXX_COMPILER}" libkernel32.a)
 
 set(ORVANE_PACKAGE_NAME "OrvaneDED-${PROJECT_VERSION}-windows-x64")
 set(ORVANE_PACKAGE_FOLDER "${CMAKE_BINARY_DIR}/package/${ORVANE_PACKAGE_NAME}")

@@ -252,9 +252,8 @@ endif()
 set(_orvane_package_zip "${_orvane_windows_build}/OrvaneDED-${PROJECT_VERSION}-windows-x64.zip")
 find_program(MINGW_W64_OBJDUMP NAMES ${_orvane_mingw_target}-objdump DOC "mingw-w64 objdump, to read import tables")
 find_program(MINGW_W64_NM NAMES ${_orvane_mingw_target}-nm DOC "mingw-w64 nm, to look for symbols")
-execute_process(COMMAND "${MINGW_W64_CXX}" -print-file-name=libkernel32.a
-    OUTPUT_VARIABLE _orvane_system_lib OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(_orvane_system_lib_dir "${_orvane_system_lib}" DIRECTORY)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwFiles.cmake)
+orvane_mingw_file_dir(_orvane_system_lib_dir "${MINGW_W64_CXX}" libkernel32.a)
 
 add_test(NAME windows.package
     COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/package_test.sh"
@@ -295,10 +294,7 @@ set_property(TEST windows.program APPEND PROPERTY ENVIRONMENT "ORVANE_PROGRAM=${
 get_property(_orvane_windows_ui_tests GLOBAL PROPERTY ORVANE_WINDOWS_UI_TESTS)
 set(_orvane_runtime_dirs)
 foreach(_dll libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND "${MINGW_W64_CXX}" -print-file-name=${_dll}
-        OUTPUT_VARIABLE _file OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(_dir "${_file}" DIRECTORY)
-    get_filename_component(_dir "${_dir}" REALPATH)
+    orvane_mingw_file_dir(_dir "${MINGW_W64_CXX}" ${_dll})
     list(APPEND _orvane_runtime_dirs "${_dir}")
 endforeach()
 string(REPLACE ";" ":" _orvane_runtime_dirs "${_orvane_runtime_dirs}")
