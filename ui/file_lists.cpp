@@ -249,7 +249,6 @@ bool DirectoryReading::step(qint64 sliceNanoseconds)
             if (position_ >= entries_.size()) {
                 phase_ = Phase::Done;
                 entries_ = {};
-                emit done();
                 return false;
             }
             break;
@@ -401,7 +400,7 @@ DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent)
 
 QString DirectoryList::path() const
 {
-    return QDir::toNativeSeparators(path_);
+    return reading_ ? QDir::toNativeSeparators(reading_->path()) : QString();
 }
 
 Status DirectoryList::setPath(const QString& path)
@@ -410,6 +409,7 @@ Status DirectoryList::setPath(const QString& path)
     Result<std::shared_ptr<DirectoryReading>> reading = DirectoryReading::Start(clean);
     if (!reading)
         return Fail(reading.reason());
+    const bool differs = !reading_ || reading_->path() != clean;
     disconnect(growing_);
     reading_ = std::move(reading).value();
 
@@ -439,8 +439,6 @@ Status DirectoryList::setPath(const QString& path)
     setCurrentItem(current_);
     scrollToItem(current_);
 
-    const bool differs = clean != path_;
-    path_ = clean;
     if (differs)
         emit changed();
     return {};
@@ -480,15 +478,6 @@ QTreeWidgetItem* DirectoryList::entry(const QString& text) const
     return found.isEmpty() ? nullptr : found.constLast();
 }
 
-void DirectoryList::clearPath()
-{
-    disconnect(growing_);
-    reading_.reset();
-    current_ = nullptr;
-    clear();
-    path_.clear();
-}
-
 void DirectoryList::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
@@ -520,7 +509,7 @@ FileList::FileList(QWidget* parent) : QListWidget(parent)
 
 QString FileList::path() const
 {
-    return QDir::toNativeSeparators(path_);
+    return reading_ ? QDir::toNativeSeparators(reading_->path()) : QString();
 }
 
 void FileList::show(std::shared_ptr<DirectoryReading> reading)
@@ -532,7 +521,6 @@ void FileList::show(std::shared_ptr<DirectoryReading> reading)
     }
     names_.clear();
     reading_ = std::move(reading);
-    path_ = reading_->path();
     addFiles(0);
     growing_ = connect(reading_.get(), &DirectoryReading::grew, this,
                        [this](qsizetype, qsizetype firstNewFile) { addFiles(firstNewFile); });
@@ -550,16 +538,6 @@ void FileList::addFiles(qsizetype from)
     }
     if (!shown.isEmpty())
         addItems(shown);
-}
-
-void FileList::clearPath()
-{
-    disconnect(growing_);
-    reading_.reset();
-    const QSignalBlocker quiet(this);
-    clear();
-    names_.clear();
-    path_.clear();
 }
 
 }  // namespace orvane::ui

@@ -49,17 +49,15 @@ public:
     // Clean, with '/' separators.
     const QString& path() const { return path_; }
 
-    // The names handed out so far, in order; more follow until done().
+    // The names handed out so far, in order; more follow as it grows.
     const QStringList& directories() const { return directories_; }
     const QStringList& files() const { return files_; }
-    bool isDone() const { return phase_ == Phase::Done; }
 
 signals:
     // More names were handed out: those from these positions on.
     void grew(qsizetype firstNewDirectory, qsizetype firstNewFile);
     // The directory could not be read to its end; the names so far stay.
     void failed(const QString& reason);
-    void done();
 
 private:
     struct Entry {
@@ -168,9 +166,6 @@ public:
     // ancestor or the root as shown), or null.
     QTreeWidgetItem* entry(const QString& text) const;
 
-    // Forgets the current directory.
-    void clearPath();
-
 signals:
     void changed();
     void openFailed(const QString& path, const QString& reason);
@@ -183,8 +178,7 @@ protected:
 private:
     void addSubdirectories(qsizetype from);
 
-    QString path_;  // clean, '/' separators
-    std::shared_ptr<DirectoryReading> reading_;
+    std::shared_ptr<DirectoryReading> reading_;  // of the current directory
     QMetaObject::Connection growing_;
     QTreeWidgetItem* current_ = nullptr;
 };
@@ -201,8 +195,6 @@ public:
     // Shows the map files of the reading's directory, as it hands them out.
     void show(std::shared_ptr<DirectoryReading> reading);
 
-    void clearPath();
-
 signals:
     // A file was clicked or chosen with the keyboard; its name alone, as the
     // file system has it (the list shows it with its control characters
@@ -212,7 +204,6 @@ signals:
 private:
     void addFiles(qsizetype from);
 
-    QString path_;
     std::shared_ptr<DirectoryReading> reading_;
     QMetaObject::Connection growing_;
     QStringList names_;  // as the file system has them, one for each row

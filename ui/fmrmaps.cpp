@@ -52,12 +52,7 @@ void fmrmaps::driveChanged()
     const Status opened = Dir1->setPath(root);
     if (!opened) {
         ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(driveText), opened.reason());
-        Drive1->showDriveOf(lastReadable_);
-        return;
-    }
-    if (CleanPath(lastReadable_) != CleanPath(root)) {
-        // The directory handler could not follow and went back.
-        Drive1->showDriveOf(lastReadable_);
+        Drive1->showDriveOf(Dir1->path());
         return;
     }
     txtfilename->setText(driveText);
@@ -66,9 +61,8 @@ void fmrmaps::driveChanged()
 void fmrmaps::directoryChanged()
 {
     showFiles();
-    lastReadable_ = Dir1->path();
     // Walking into a mounted file system moves to its drive.
-    Drive1->showDriveOf(lastReadable_);
+    Drive1->showDriveOf(Dir1->path());
     // The name box, and from it the main window's custom map box, never
     // receives a control character: a line break there would put a line of
     // its own into the script.
@@ -91,8 +85,7 @@ Status fmrmaps::ShowQuietly(const QString& directory)
     if (Status opened = Dir1->setPath(directory); !opened)
         return opened;
     showFiles();
-    lastReadable_ = Dir1->path();
-    Drive1->showDriveOf(lastReadable_);
+    Drive1->showDriveOf(Dir1->path());
     return {};
 }
 

@@ -41,7 +41,6 @@ private:
     void ReportUnreadable(const QString& what, const std::string& reason);
 
     AppContext& context_;
-    QString lastReadable_;
 
     DriveList* Drive1 = nullptr;
     DirectoryList* Dir1 = nullptr;
