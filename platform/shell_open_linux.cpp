@@ -1,96 +1,89 @@
-// Opening a file with its application on Linux: xdg-open.
+// Opening a file with its application on Linux.
+//
+// On GNOME, KDE or Xfce, xdg-open hands the file to the desktop's own
+// opener, which chooses the application by the file's name. Without a
+// desktop the generic xdg-open types the file by its content instead, and an
+// empty Init.TXT (inode/x-empty) or one too short to recognise has no
+// application; there gio, which reads the same associations (mimeapps.list)
+// and types a file by its name first, opens it, and xdg-open only where gio
+// is not installed.
+//
+// The opener is started with posix_spawnp, which copies nothing of this
+// process's memory, with the path as one argument: no shell sees the file
+// name. Its end is watched through a pidfd, without blocking.
 #include "platform.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace orvane::platform {
 namespace {
 
-// Translates xdg-open's exit status into ShellExecute's convention.
-int ShellCodeFromXdgOpen(int exitStatus)
+// A desktop is named the way xdg-open looks for one before it probes: then
+// xdg-open delegates to the desktop's opener.
+bool DesktopNamed()
 {
-    switch (exitStatus) {
-    case 0:
-        return 42;  // started
-    case 2:
-        return 2;   // ERROR_FILE_NOT_FOUND
-    default:
-        return 31;  // SE_ERR_NOASSOC: no application could open it
+    for (const char* name :
+         {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
     }
+    return false;
+}
+
+// Starts argv[0], found on PATH, in a session of its own (it outlives the
+// terminal the tool was started from) with no signal blocked and none of
+// this process's descriptors but the standard three. The pid, or the error.
+int Spawn(std::initializer_list<const char*> arguments, pid_t& pid)
+{
+    char* argv[5] = {};
+    std::size_t count = 0;
+    for (const char* argument : arguments)
+        argv[count++] = const_cast<char*>(argument);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error;
 }
 
 }  // namespace
 
 OpenVerdict System::OpenWithAssociatedApplication(const std::string& path, WindowHandle) const
 {
-    // xdg-open is run directly with the path as its only argument: no shell
-    // ever sees the file name. It runs as the grandchild of a short-lived
-    // process, so nothing is left for this process to reap, and its verdict
-    // comes back through a pipe that the caller watches: the generic xdg-open
-    // only exits when the application it started is closed.
-    std::string program = "xdg-open";
-    std::vector<char*> argv{program.data(), const_cast<char*>(path.c_str()), nullptr};
-
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return OpenVerdict(0);
-    const int readEnd = fds[0];
-    const int writeEnd = fds[1];
-
-    const pid_t intermediate = ::fork();
-    if (intermediate < 0) {
-        ::close(readEnd);
-        ::close(writeEnd);
-        return OpenVerdict(0);
-    }
-    if (intermediate == 0) {
-        // Only async-signal-safe calls from here on.
-        const pid_t reporter = ::fork();
-        if (reporter != 0)
-            ::_exit(reporter < 0 ? 1 : 0);
-        ::setsid();
-        // Keep only the pipe: the window system's connection and the rest
-        // belong to this process, not to the opener.
-        const int pipeFd = writeEnd;
-        if (pipeFd > 3)
-            ::close_range(3, static_cast<unsigned>(pipeFd) - 1, 0);
-        ::close_range(static_cast<unsigned>(pipeFd) + 1, ~0U, 0);
-        const pid_t opener = ::fork();
-        if (opener == 0) {
-            ::close_range(3, ~0U, 0);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        // Nobody may be listening any more (the window closed): the verdict
-        // is then dropped, not a signal that kills the reporter.
-        ::signal(SIGPIPE, SIG_IGN);
-        int status = 0;
-        int code = ShellCodeFromXdgOpen(127);
-        pid_t waited;
-        do {
-            waited = opener > 0 ? ::waitpid(opener, &status, 0) : -1;
-        } while (waited < 0 && errno == EINTR);
-        if (waited == opener && opener > 0)
-            code = ShellCodeFromXdgOpen(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
-        [[maybe_unused]] const ssize_t written = ::write(pipeFd, &code, sizeof code);
-        ::_exit(0);
-    }
-    ::close(writeEnd);
-    int status = 0;
-    while (::waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ::close(readEnd);
-        return OpenVerdict(0);
-    }
-    return OpenVerdict::FromPipe(readEnd);
+    pid_t pid = -1;
+    int error = ENOENT;
+    if (!DesktopNamed())
+        error = Spawn({"gio", "open", "--", path.c_str()}, pid);
+    if (error == ENOENT)
+        error = Spawn({"xdg-open", path.c_str()}, pid);
+    if (error != 0)
+        return OpenVerdict(error == ENOENT ? shell_code::NoAssociation : shell_code::OutOfResources);
+    const long pidfd = ::syscall(SYS_pidfd_open, pid, 0);
+    // Without pidfds (Linux before 5.3) its end cannot be watched: it has
+    // started, as far as can be known.
+    if (pidfd < 0)
+        return OpenVerdict(shell_code::Started);
+    return OpenVerdict(pid, static_cast<int>(pidfd));
 }
 
 }  // namespace orvane::platform

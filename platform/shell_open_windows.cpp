@@ -17,13 +17,12 @@ namespace orvane::platform {
 
 OpenVerdict System::OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const
 {
-    // ShellExecuteA, the call this program has always made, so the file opens
-    // as it always has (same verb, no parameters, a normal window). The path
-    // is converted here with Encode's no-best-fit rule: a name the code page
-    // cannot hold is reported as not found rather than opened as a look-alike.
+    // The verb "Open", no parameters, a normal window. The path is converted
+    // with Encode's no-best-fit rule: a name the code page cannot hold is
+    // reported as not found rather than opened as a look-alike.
     const Encoded ansi = Encode(path);
     if (ansi.failure || ansi.bytes.find('\0') != std::string::npos)
-        return OpenVerdict(ERROR_FILE_NOT_FOUND);
+        return OpenVerdict(shell_code::FileNotFound);
     const HINSTANCE result
         = ::ShellExecuteA(reinterpret_cast<HWND>(owner), "Open", ansi.bytes.c_str(), "", "", SW_SHOWNORMAL);
     // ShellExecuteA's answer is there when it returns.

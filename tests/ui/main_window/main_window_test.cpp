@@ -403,7 +403,7 @@ void MainWindowTest::realXdgOpen()
     QSKIP("xdg-open is Linux's; the real ShellExecuteA is tested with the packaged program (windows.operator)");
 #else
     const QTemporaryDir home;
-    const testing::XdgTestDesktop xdg(home.path().toStdString());
+    const testing::XdgTestDesktop xdg(home.path().toStdString(), testing::XdgTestDesktop::Session::GenericXdgOpen);
     if (application == Application::Opens)
         xdg.installRecorder();
     else if (application != Application::None)
