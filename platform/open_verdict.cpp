@@ -16,7 +16,8 @@ namespace {
 
 // An opener's exit status as a ShellExecute-style code. Both openers exit
 // with 0 once the application has started; xdg-open says with 2 that the
-// file is not there.
+// file is not there (gio says 2 of every failure: the operator reads the
+// same either way).
 int CodeOf(int status)
 {
     if (!WIFEXITED(status))

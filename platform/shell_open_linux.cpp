@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -43,13 +44,14 @@ bool DesktopNamed()
 
 // Starts argv[0], found on PATH, in a session of its own (it outlives the
 // terminal the tool was started from) with no signal blocked and none of
-// this process's descriptors but the standard three. The pid, or the error.
+// this process's descriptors but the standard three. 0 and the pid, or the
+// error.
 int Spawn(std::initializer_list<const char*> arguments, pid_t& pid)
 {
-    char* argv[5] = {};
-    std::size_t count = 0;
+    std::vector<char*> argv;
     for (const char* argument : arguments)
-        argv[count++] = const_cast<char*>(argument);
+        argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -60,7 +62,7 @@ int Spawn(std::initializer_list<const char*> arguments, pid_t& pid)
     sigemptyset(&none);
     ::posix_spawnattr_setsigmask(&attributes, &none);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
-    const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     return error;

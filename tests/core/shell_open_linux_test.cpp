@@ -15,6 +15,7 @@
 #include <optional>
 
 #include <poll.h>
+#include <unistd.h>
 
 namespace orvane::platform {
 namespace {
@@ -85,6 +86,28 @@ TEST_F(ShellOpenTest, TheHandlerGetsThePathAsItIs)
         EXPECT_EQ(desktop.waitForRecording(), directory + "/Init.TXT");
     }
     EXPECT_FALSE(std::filesystem::exists(directory + "/x"));
+}
+
+// A descriptor of the tool's left open in the application (the window
+// system's connection, a pipe) would outlive the tool's own use of it.
+TEST_F(ShellOpenTest, TheApplicationGetsNoneOfTheToolsDescriptors)
+{
+    const XdgTestDesktop desktop{home.path(), XdgTestDesktop::Session::GenericXdgOpen};
+    desktop.installRecorder(desktop.runUntilReleased(0));
+    const std::string file = executableDir.file("Init.TXT");
+    orvane::testing::WriteBytes(file, "sv_public true");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);  // inheritable, as a careless library's would be
+
+    OpenVerdict verdict = NativeSystem().OpenWithAssociatedApplication(file, 0);
+    ASSERT_EQ(desktop.waitForRecording(), file);
+    ::close(ends[1]);
+    pollfd readEnd{ends[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&readEnd, 1, 0), 1);
+    EXPECT_TRUE(readEnd.revents & POLLHUP) << "the running application holds the pipe's write end";
+    ::close(ends[0]);
+    desktop.release();
+    Await(verdict);
 }
 
 TEST_F(ShellOpenTest, NoHandlerOrNoFileFailsToStart)
