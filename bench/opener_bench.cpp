@@ -103,6 +103,9 @@ int main(int argc, char* argv[])
         const double f = Median(forked), s = Median(spawned);
         std::printf("%12zu %16.2f %16.2f %7.1fx\n", mib, f, s, f / s);
     }
+    // The yardstick's openers are nobody's to wait for: give the last ones
+    // time to start before their stand-in goes.
+    ::usleep(300000);
     std::filesystem::remove_all(dir);
     return 0;
 }
