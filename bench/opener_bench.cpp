@@ -30,10 +30,16 @@ double Milliseconds(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Median(std::vector<double> v)
+// The median and the least of the rounds: on a busy machine the least is
+// the cost itself, the median what waiting for a processor adds.
+struct Figures {
+    double median, least;
+};
+
+Figures Summary(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.front()};
 }
 
 // The yardstick: this process forks; the child forks the opener's parent and
@@ -88,7 +94,8 @@ int main(int argc, char* argv[])
     const std::string file = (dir / "Init.TXT").string();
     std::ofstream(file) << "sv_public true";
 
-    std::printf("%12s %16s %16s %8s\n", "resident MiB", "double fork ms", "posix_spawnp ms", "ratio");
+    std::printf("%12s %22s %22s %16s\n", "resident MiB", "double fork ms", "posix_spawnp ms", "ratio");
+    std::printf("%12s %22s %22s %16s\n", "", "median (least)", "median (least)", "median (least)");
     std::vector<char> ballast;
     for (const std::size_t mib : sizes) {
         // Resident: every page written.
@@ -100,8 +107,9 @@ int main(int argc, char* argv[])
             forked.push_back(DoubleFork(file));
             spawned.push_back(Spawn(file));
         }
-        const double f = Median(forked), s = Median(spawned);
-        std::printf("%12zu %16.2f %16.2f %7.1fx\n", mib, f, s, f / s);
+        const Figures f = Summary(forked), s = Summary(spawned);
+        std::printf("%12zu %13.2f (%6.2f) %13.2f (%6.2f) %7.1fx (%5.1fx)\n", mib, f.median, f.least, s.median, s.least,
+                    f.median / s.median, f.least / s.least);
     }
     // The yardstick's openers are nobody's to wait for: give the last ones
     // time to start before their stand-in goes.
