@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -121,6 +122,33 @@ TEST_F(ShellOpenTest, NoHandlerOrNoFileFailsToStart)
         OpenVerdict absent = NativeSystem().OpenWithAssociatedApplication(executableDir.file("absent.txt"), 0);
         EXPECT_LE(Await(absent), ShellFailureLimit);
         EXPECT_FALSE(std::filesystem::exists(desktop.recording()));
+    }
+}
+
+// Where gio is not installed, xdg-open opens the file; where neither is,
+// nothing could start. Stand-in openers on a PATH of the test's own.
+TEST_F(ShellOpenTest, WithoutGioXdgOpenOpensTheFile)
+{
+    const XdgTestDesktop desktop{home.path()};
+    const std::string recording = desktop.recording();
+    const char* const savedPath = std::getenv("PATH");
+    const std::string path = savedPath ? savedPath : "";
+    for (const bool xdgOpenInstalled : {true, false}) {
+        SCOPED_TRACE(xdgOpenInstalled ? "xdg-open only" : "neither");
+        TempDir bin;
+        if (xdgOpenInstalled) {
+            orvane::testing::WriteBytes(bin.file("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + recording + "'\n");
+            std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", bin.str().c_str(), 1);
+        const std::optional<std::string> message = SaveAndOpen("", system);
+        ::setenv("PATH", path.c_str(), 1);
+        if (xdgOpenInstalled) {
+            EXPECT_EQ(message, std::nullopt);
+            EXPECT_EQ(desktop.waitForRecording(), executableDir.file("Init.TXT"));
+        } else {
+            EXPECT_EQ(message, "Failed to start '" + executableDir.file("Init.TXT") + "'");
+        }
     }
 }
 
