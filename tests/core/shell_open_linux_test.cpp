@@ -31,7 +31,8 @@ int Await(OpenVerdict& verdict)
 {
     const auto deadline = std::chrono::steady_clock::now() + OpenVerdict::Deadline;
     while (!verdict.answer()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return shell_code::Started;
         pollfd ended{verdict.descriptor(), POLLIN, 0};
@@ -49,6 +50,9 @@ std::optional<std::string> SaveAndOpen(const script::InitScript& script, const S
     OpenVerdict verdict = NativeSystem().OpenWithAssociatedApplication(outcome.path, 0);
     return script::OpenVerdictMessage(outcome.path, Await(verdict));
 }
+
+constexpr XdgTestDesktop::Session BothSessions[] = {XdgTestDesktop::Session::Bare,
+                                                    XdgTestDesktop::Session::GenericXdgOpen};
 
 class ShellOpenTest : public ::testing::Test {
 protected:
@@ -79,7 +83,7 @@ TEST_F(ShellOpenTest, TheHandlerGetsThePathAsItIs)
     const std::string directory = executableDir.str() + "/dir with 'quotes' $(touch x) ; -- shell words";
     std::filesystem::create_directories(directory);
     const orvane::testing::TestSystem odd{directory};
-    for (const XdgTestDesktop::Session session : {XdgTestDesktop::Session::Bare, XdgTestDesktop::Session::GenericXdgOpen}) {
+    for (const XdgTestDesktop::Session session : BothSessions) {
         TempDir caseHome;
         const XdgTestDesktop desktop{caseHome.path(), session};
         desktop.installRecorder();
@@ -113,7 +117,7 @@ TEST_F(ShellOpenTest, TheApplicationGetsNoneOfTheToolsDescriptors)
 
 TEST_F(ShellOpenTest, NoHandlerOrNoFileFailsToStart)
 {
-    for (const XdgTestDesktop::Session session : {XdgTestDesktop::Session::Bare, XdgTestDesktop::Session::GenericXdgOpen}) {
+    for (const XdgTestDesktop::Session session : BothSessions) {
         TempDir caseHome;
         const XdgTestDesktop desktop{caseHome.path(), session};
         EXPECT_EQ(SaveAndOpen("Sv_name \"x\"", system), "Failed to start '" + executableDir.file("Init.TXT") + "'");
