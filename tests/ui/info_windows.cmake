@@ -46,7 +46,6 @@ if(WIN32)
     orvane_ui_test(NAME web_browser_control_test
         SOURCES info_windows/info_fixture.h info_windows/web_browser_control_test.cpp
         LIBS psapi)
-    target_include_directories(web_browser_control_test PRIVATE ${PROJECT_SOURCE_DIR}/browser)
 else()
     set_property(GLOBAL APPEND PROPERTY ORVANE_WINDOWS_UI_TESTS web_browser_control_test)
     set_property(GLOBAL PROPERTY ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_web_browser_control_test

@@ -162,7 +162,7 @@ void BrowserPrivacyTest::initTestCase()
     QVERIFY(!files_.path().startsWith(home_.path()));
     // Taken before anything of the browser is loaded.
     environment_ = QProcessEnvironment::systemEnvironment().toStringList();
-    ui::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
+    browser::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
 
     server_.serve("/stored.html",
                   {Resource(QStringLiteral(":/pages/stored.html")), "Set-Cookie: orvane=kept; Max-Age=86400; Path=/\r\n"});

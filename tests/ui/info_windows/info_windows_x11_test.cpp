@@ -97,7 +97,7 @@ void InfoWindowsX11Test::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(server_.listening());
     server_.serve("/updates.html", LocalPage);
-    ui::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
+    browser::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
 }
 
 void InfoWindowsX11Test::init()

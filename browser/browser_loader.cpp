@@ -1,6 +1,6 @@
 #include "browser_loader.h"
 
-#include "browser_view.h"
+#include "browser_module.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include "web_browser_control.h"
 #else
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 
@@ -27,7 +28,7 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 #endif
 
-namespace orvane::ui {
+namespace orvane::browser {
 namespace {
 
 QString& ModuleFileOverride()
@@ -107,6 +108,29 @@ void EnsureShareContext()
     qt_gl_set_global_share_context(context);
 }
 
+// Qt WebEngine reports its whole configuration (some twenty lines) when it
+// starts; only its warnings reach the terminal the tool runs in.
+class QuietEngineStart {
+public:
+    QuietEngineStart() { previous = QLoggingCategory::installFilter(Filter); }
+    QuietEngineStart(const QuietEngineStart&) = delete;
+    QuietEngineStart& operator=(const QuietEngineStart&) = delete;
+    ~QuietEngineStart() { QLoggingCategory::installFilter(previous); }
+
+private:
+    static void Filter(QLoggingCategory* category)
+    {
+        if (previous)
+            previous(category);
+        if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0) {
+            category->setEnabled(QtDebugMsg, false);
+            category->setEnabled(QtInfoMsg, false);
+        }
+    }
+
+    static inline QLoggingCategory::CategoryFilter previous = nullptr;
+};
+
 Result<BrowserModule*> LoadModuleFile()
 {
     const QFileInfo file(BrowserModuleFile());
@@ -127,6 +151,7 @@ Result<BrowserModule*> LoadModuleFile()
     // Qt WebEngine looks for the share context as soon as it is loaded.
     EnsureShareContext();
 
+    const QuietEngineStart quiet;
     auto loader = std::make_unique<QPluginLoader>(file.absoluteFilePath());
     if (!loader->load())
         return Fail(loader->errorString().toStdString());
@@ -179,4 +204,4 @@ Result<BrowserModule*> LoadBrowserModule()
 #endif
 }
 
-}  // namespace orvane::ui
+}  // namespace orvane::browser
