@@ -378,6 +378,8 @@ void InfoWindowsTest::textPageReachesNoLocalFile()
     QCOMPARE(redPixels, 0);
 }
 
+namespace {
+
 // What the area says at its foot, and that it is drawn there: ink inside the
 // line's own place at the area's bottom.
 QString Foot(QWidget* area)
@@ -396,6 +398,21 @@ QString Foot(QWidget* area)
     return ink > 50 ? foot->text() : QStringLiteral("(not drawn)");
 }
 
+// The line at the foot of the Updates window's browser area, once the area
+// is seen in its fixed place with the program's own page drawn; else what
+// is wrong.
+QString OwnPageFoot(ui::Form1* updates)
+{
+    QWidget* area = Control<QWidget>(updates, "WebBrowser1");
+    if (!area || area->geometry() != QRect(16, 16, 985, 657) || !area->isVisible())
+        return QStringLiteral("(the browser area is not in its place)");
+    if (const QString notDrawn = OwnPageNotDrawn(area); !notDrawn.isEmpty())
+        return notDrawn;
+    return Foot(area);
+}
+
+}  // namespace
+
 #ifdef Q_OS_WIN
 // Wine, with its MSHTML turned off as these tests have it, has a WebBrowser
 // control but no engine to show pages with: the area shows the page in Qt's
@@ -410,11 +427,7 @@ void InfoWindowsTest::updatesWithoutHtmlEngine()
     QPointer<ui::Form1> updates;
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
-    QWidget* area = Control<QWidget>(updates, "WebBrowser1");
-    QCOMPARE(area->geometry(), QRect(16, 16, 985, 657));
-    const QString notDrawn = OwnPageNotDrawn(area);
-    QVERIFY2(notDrawn.isEmpty(), qPrintable(notDrawn));
-    const QString foot = Foot(area);
+    const QString foot = OwnPageFoot(updates);
     QVERIFY2(foot.startsWith(QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML), which the "
                                             "web browser control shows pages with, could not be started: ")),
              qPrintable(foot));
@@ -484,12 +497,7 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
     QCOMPARE(updates->windowTitle(), QStringLiteral("OrvaneDED Updates"));
-    QWidget* area = Control<QWidget>(updates, "WebBrowser1");
-    QCOMPARE(area->geometry(), QRect(16, 16, 985, 657));
-    QVERIFY(area->isVisible());
-    const QString notDrawn = OwnPageNotDrawn(area);
-    QVERIFY2(notDrawn.isEmpty(), qPrintable(notDrawn));
-    const QString foot = Foot(area);
+    const QString foot = OwnPageFoot(updates);
     QVERIFY2(foot.startsWith(QStringLiteral("Shown without the full browser, which needs the Debian package "
                                             "libqt6webenginewidgets6: ")),
              qPrintable(foot));
@@ -502,7 +510,7 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     updates->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
-    QVERIFY(Foot(Control<QWidget>(updates, "WebBrowser1")).startsWith(QStringLiteral("Shown without the full browser")));
+    QVERIFY(OwnPageFoot(updates).startsWith(QStringLiteral("Shown without the full browser")));
     ui::fmr2 about(fixture.context);
     about.show();
     ClickAt(&about, QPoint(330, 210));
