@@ -33,7 +33,7 @@ Result<QWidget*> ShowInFullBrowser(QWidget* parent, const QUrl& address)
 
 QString Tr(const char* text)
 {
-    return QCoreApplication::translate("Form1", text);
+    return QCoreApplication::translate("Browser", text);
 }
 
 // Why the page is shown without the full browser, and what brings it.
