@@ -61,7 +61,7 @@ QWidget* TextPageArea(QWidget* parent, const QUrl& address, const QUrl& ownPage,
 
     auto* page = new TextPageView(area);
     page->setObjectName(QStringLiteral("page"));
-    const bool programPage = address.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0;
+    const bool programPage = TextPageView::ProgramPage(address);
     const QUrl shown = programPage ? address : ownPage;
     if (!page->showPage(shown))
         page->setPlainText(Tr("The page %1 is not in the program.").arg(shown.toDisplayString()));

@@ -7,11 +7,6 @@
 namespace orvane::browser {
 namespace {
 
-bool ProgramResource(const QUrl& url)
-{
-    return url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0;
-}
-
 QByteArray ResourceBytes(const QUrl& url)
 {
     QFile file(QLatin1Char(':') + url.path());
@@ -19,6 +14,11 @@ QByteArray ResourceBytes(const QUrl& url)
 }
 
 }  // namespace
+
+bool TextPageView::ProgramPage(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0;
+}
 
 TextPageView::TextPageView(QWidget* parent) : QTextBrowser(parent)
 {
@@ -30,7 +30,7 @@ TextPageView::TextPageView(QWidget* parent) : QTextBrowser(parent)
 
 bool TextPageView::showPage(const QUrl& page)
 {
-    const QByteArray bytes = ProgramResource(page) ? ResourceBytes(page) : QByteArray();
+    const QByteArray bytes = ProgramPage(page) ? ResourceBytes(page) : QByteArray();
     showHtml(QString::fromUtf8(bytes), page);
     return !bytes.isEmpty();
 }
@@ -45,7 +45,7 @@ void TextPageView::showHtml(const QString& html, const QUrl& address)
 QVariant TextPageView::loadResource(int type, const QUrl& name)
 {
     const QUrl url = page_.resolved(name);
-    const QByteArray bytes = ProgramResource(url) ? ResourceBytes(url) : QByteArray();
+    const QByteArray bytes = ProgramPage(url) ? ResourceBytes(url) : QByteArray();
     // Never a null answer: on one the document would read a file: address,
     // a path or a name relative to the working directory itself.
     if (type == QTextDocument::ImageResource) {

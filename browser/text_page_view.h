@@ -14,6 +14,9 @@ class TextPageView : public QTextBrowser {
 public:
     explicit TextPageView(QWidget* parent = nullptr);
 
+    // Whether url is one of the program's own pages, the only ones shown.
+    static bool ProgramPage(const QUrl& url);
+
     // Shows the page at page, a qrc: address; false when the program has no
     // such page (the view is then empty).
     bool showPage(const QUrl& page);
