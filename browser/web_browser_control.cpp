@@ -1,6 +1,6 @@
 #include "web_browser_control.h"
 
-#include "browser_view.h"
+#include "browser_module.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -494,7 +494,7 @@ private:
     Com<IWebBrowser2> browser_;
 };
 
-class WebBrowserControl final : public ui::BrowserModule {
+class WebBrowserControl final : public BrowserModule {
 public:
     Result<QWidget*> createView(QWidget* parent) override
     {
@@ -517,7 +517,7 @@ public:
 
 }  // namespace
 
-ui::BrowserModule& WebBrowserControlModule()
+BrowserModule& WebBrowserControlModule()
 {
     static WebBrowserControl module;
     return module;

@@ -16,8 +16,8 @@ public:
 private:
     AppContext& context_;
 
-    // The browser area: a browser from the browser module, or, when that
-    // cannot be loaded, a label that says so.
+    // The browser area: the full browser, or where it cannot start the page
+    // in Qt's rich-text view with a line that says why.
     QWidget* WebBrowser1 = nullptr;
 };
 

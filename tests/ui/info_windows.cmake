@@ -29,7 +29,8 @@ if(NOT WIN32)
         SOURCES window_test_support.h info_windows/page_server.h info_windows/browser_privacy_x11_test.cpp
         LIBS Qt6::Network)
     qt_add_resources(browser_privacy_x11_test browser_test_pages PREFIX /pages BASE info_windows/pages
-        FILES info_windows/pages/attempt.html info_windows/pages/probe.html info_windows/pages/stored.html)
+        FILES info_windows/pages/attempt.html info_windows/pages/probe.html info_windows/pages/stored.html
+              info_windows/pages/found.html)
     target_compile_definitions(browser_privacy_x11_test PRIVATE
         ORVANE_BROWSER_MODULE="$<TARGET_FILE:orvane_browser>")
     target_link_libraries(browser_privacy_x11_test PRIVATE orvane_build_settings)
@@ -46,7 +47,6 @@ if(WIN32)
     orvane_ui_test(NAME web_browser_control_test
         SOURCES info_windows/info_fixture.h info_windows/web_browser_control_test.cpp
         LIBS psapi)
-    target_include_directories(web_browser_control_test PRIVATE ${PROJECT_SOURCE_DIR}/browser)
 else()
     set_property(GLOBAL APPEND PROPERTY ORVANE_WINDOWS_UI_TESTS web_browser_control_test)
     set_property(GLOBAL PROPERTY ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_web_browser_control_test

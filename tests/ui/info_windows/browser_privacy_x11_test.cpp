@@ -128,6 +128,7 @@ private slots:
 
     void nothingKeptOnDisk_data();
     void nothingKeptOnDisk();
+    void nextWindowFindsNothing();
     void environmentAsBefore();
     void programsStartedLaterGetNoBrowserVariables();
     void pageReadsNoLocalFile_data();
@@ -162,10 +163,11 @@ void BrowserPrivacyTest::initTestCase()
     QVERIFY(!files_.path().startsWith(home_.path()));
     // Taken before anything of the browser is loaded.
     environment_ = QProcessEnvironment::systemEnvironment().toStringList();
-    ui::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
+    browser::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
 
     server_.serve("/stored.html",
                   {Resource(QStringLiteral(":/pages/stored.html")), "Set-Cookie: orvane=kept; Max-Age=86400; Path=/\r\n"});
+    server_.serve("/found.html", {Resource(QStringLiteral(":/pages/found.html")), {}});
     server_.serve("/attempt.html", {Resource(QStringLiteral(":/pages/attempt.html")), {}});
     server_.serve("/plain.html", {"<!DOCTYPE html><title>plain</title><p>A page.</p>", {}});
     QVERIFY(WriteFile(files_.filePath(QStringLiteral("secret.txt")), "secret text"));
@@ -244,6 +246,22 @@ void BrowserPrivacyTest::nothingKeptOnDisk()
     QTest::qWait(1000);
     added = Added(before, home_.listing());
     QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("written on closing:\n") + added.join(QLatin1Char('\n'))));
+}
+
+// A window finds nothing that an earlier one kept in memory: the page that
+// looks is of the same origin as the one that stored a cookie and something
+// in every kind of web storage in the window closed before.
+void BrowserPrivacyTest::nextWindowFindsNothing()
+{
+    QPointer<ui::Form1> first = OpenUpdates(server_.url(QStringLiteral("/stored.html")), QStringLiteral("stored: orvane=kept"));
+    QVERIFY(first);
+    first->close();
+    QTRY_VERIFY(!first);
+    QVERIFY(OpenUpdates(server_.url(QStringLiteral("/found.html")), [](const QString& title) {
+        return title.startsWith(QLatin1String("found: "));
+    }));
+    QCOMPARE(Title(OpenWindow<ui::Form1>()), QStringLiteral("found: nothing"));
+    QCOMPARE(server_.cookies("/found.html").last(), QByteArray());
 }
 
 // Whatever the browser's start needed from the environment, the tool's

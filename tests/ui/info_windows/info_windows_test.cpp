@@ -9,15 +9,18 @@
 #include "form1.h"
 #include "frmcredits.h"
 #include "single_window.h"
+#include "text_page_view.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -56,6 +59,8 @@ private slots:
     void creditsBackgroundUnscaledFromTopLeft();
     void creditsIsStatic();
     void singleInstance();
+    void textPageReachesNoLocalFile_data();
+    void textPageReachesNoLocalFile();
 #ifdef Q_OS_WIN
     void updatesWithoutHtmlEngine();
 #else
@@ -96,7 +101,7 @@ void InfoWindowsTest::windowsAsLaidOut()
     QFETCH(QRect, pixels);
 
     InfoFixture fixture;
-    ui::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
+    browser::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
     std::unique_ptr<QWidget> form;
     if (window == QLatin1String("fmr2"))
         form = std::make_unique<ui::fmr2>(fixture.context);
@@ -260,7 +265,7 @@ void InfoWindowsTest::creditsIsStatic()
 void InfoWindowsTest::singleInstance()
 {
     InfoFixture fixture;
-    ui::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
+    browser::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
     ui::Fmr1 main(fixture.context);
     main.show();
     auto chooseAll = [&] {
@@ -299,10 +304,119 @@ void InfoWindowsTest::singleInstance()
     QCOMPARE(OpenCount<ui::Form1>(), 1);
 }
 
+void InfoWindowsTest::textPageReachesNoLocalFile_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("link");
+
+    // FILE: a file: address in a directory of local files, PATH: the path
+    // itself; the working directory is that directory.
+    QTest::newRow("picture, file: address") << R"(<p><img src="FILE/probe.png" width="40" height="40"></p>)" << false;
+    QTest::newRow("picture, path") << R"(<p><img src="PATH/probe.png" width="40" height="40"></p>)" << false;
+    QTest::newRow("picture, relative name") << R"(<p><img src="probe.png" width="40" height="40"></p>)" << false;
+    QTest::newRow("page background, file: address")
+        << R"(<table background="FILE/probe.png" width="200" height="100"><tr><td>x</td></tr></table>)" << false;
+    QTest::newRow("style sheet, file: address") << R"(<link rel="stylesheet" type="text/css" href="FILE/red.css"/><p>styled</p>)" << false;
+    QTest::newRow("style sheet, relative name") << R"(<link rel="stylesheet" type="text/css" href="red.css"/><p>styled</p>)" << false;
+    QTest::newRow("link, file: address") << R"(<p><a href="FILE/probe.html">follow me</a></p>)" << true;
+    QTest::newRow("link, relative name") << R"(<p><a href="probe.html">follow me</a></p>)" << true;
+    QTest::newRow("link, path") << R"(<p><a href="PATH/probe.html">follow me</a></p>)" << true;
+    QTest::newRow("link, web address") << R"(<p><a href="http://127.0.0.1:9/probe.html">follow me</a></p>)" << true;
+}
+
+// Whatever a page asks for, the rich-text view reads no local file (a red
+// picture, a style sheet that paints the page red and a page that names
+// itself lie in reach) and follows no link, clicked or chosen with the keys.
+void InfoWindowsTest::textPageReachesNoLocalFile()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, link);
+
+    const QTemporaryDir files;
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(files.filePath(QStringLiteral("probe.png"))));
+    QVERIFY(WriteFile(files.filePath(QStringLiteral("red.css")), "body, p, td { background-color: #ff0000; color: #ff0000 }"));
+    QVERIFY(WriteFile(files.filePath(QStringLiteral("probe.html")), "<p style='color:#ff0000'>PROBE PAGE READ</p>"));
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(files.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+    body.replace(QStringLiteral("FILE"), QUrl::fromLocalFile(files.path()).toString());
+    body.replace(QStringLiteral("PATH"), files.path());
+
+    browser::TextPageView view;
+    view.resize(600, 300);
+    view.showHtml(QStringLiteral("<html><body><h1>A page</h1>") + body + QStringLiteral("</body></html>"),
+                  QUrl(QStringLiteral("qrc:/updates/index.html")));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QString text = view.toPlainText();
+
+    if (link) {
+        QSignalSpy clicked(&view, &QTextBrowser::anchorClicked);
+        QTextCursor cursor = view.document()->find(QStringLiteral("follow me"));
+        QVERIFY(!cursor.isNull());
+        cursor.setPosition(cursor.selectionStart() + 2);
+        const QPoint point = view.cursorRect(cursor).center();
+        QVERIFY(!view.anchorAt(point).isEmpty());
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+        // Both reached the link, which went nowhere.
+        QCOMPARE(clicked.size(), 2);
+        QVERIFY(view.source().isEmpty());
+    }
+    QTest::qWait(50);
+    QCOMPARE(view.toPlainText(), text);
+    QVERIFY(!text.contains(QStringLiteral("PROBE")));
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int redPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            redPixels += qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) < 60 && qBlue(shot.pixel(x, y)) < 60;
+    QCOMPARE(redPixels, 0);
+}
+
+namespace {
+
+// What the area says at its foot, and that it is drawn there: ink inside the
+// line's own place at the area's bottom.
+QString Foot(QWidget* area)
+{
+    auto* foot = area->findChild<QLabel*>(QStringLiteral("notice"));
+    if (!foot)
+        return {};
+    const QRect place(foot->mapTo(area, QPoint(0, 0)), foot->size());
+    if (place.bottom() < area->height() - 8 || place.height() > 80)
+        return QStringLiteral("(not at the foot: %1,%2 %3x%4)").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+    const QImage shot = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int ink = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            ink += qGray(shot.pixel(x, y)) < 100;
+    return ink > 50 ? foot->text() : QStringLiteral("(not drawn)");
+}
+
+// The line at the foot of the Updates window's browser area, once the area
+// is seen in its fixed place with the program's own page drawn; else what
+// is wrong.
+QString OwnPageFoot(ui::Form1* updates)
+{
+    QWidget* area = Control<QWidget>(updates, "WebBrowser1");
+    if (!area || area->geometry() != QRect(16, 16, 985, 657) || !area->isVisible())
+        return QStringLiteral("(the browser area is not in its place)");
+    if (const QString notDrawn = OwnPageNotDrawn(area); !notDrawn.isEmpty())
+        return notDrawn;
+    return Foot(area);
+}
+
+}  // namespace
+
 #ifdef Q_OS_WIN
 // Wine, with its MSHTML turned off as these tests have it, has a WebBrowser
-// control but no engine to show pages with: the area says so, with the
-// address and the system's reason, and the tool goes on.
+// control but no engine to show pages with: the area shows the page in Qt's
+// rich-text view and says at its foot why, with the system's reason.
 void InfoWindowsTest::updatesWithoutHtmlEngine()
 {
     const QString overrides = qEnvironmentVariable("WINEDLLOVERRIDES");
@@ -313,16 +427,13 @@ void InfoWindowsTest::updatesWithoutHtmlEngine()
     QPointer<ui::Form1> updates;
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
-    auto* notice = qobject_cast<QLabel*>(Control<QWidget>(updates, "WebBrowser1"));
-    QVERIFY(notice);
-    QCOMPARE(notice->geometry(), QRect(16, 16, 985, 657));
-    QVERIFY2(notice->text().startsWith(QStringLiteral("The updates page qrc:/updates/index.html cannot be shown here.\n\n"
-                                                      "The system's HTML engine (MSHTML), which the web browser control "
-                                                      "shows pages with, could not be started: ")),
-             qPrintable(notice->text()));
+    const QString foot = OwnPageFoot(updates);
+    QVERIFY2(foot.startsWith(QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML), which the "
+                                            "web browser control shows pages with, could not be started: ")),
+             qPrintable(foot));
     // The system's words for it, and the error's number.
-    QVERIFY2(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$")).match(notice->text()).hasMatch(),
-             qPrintable(notice->text()));
+    QVERIFY2(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$")).match(foot).hasMatch(),
+             qPrintable(foot));
     QVERIFY(fixture.messages.messages.isEmpty());
     SaveArtifact(updates->screen()->grabWindow(0).toImage(), QStringLiteral("updates-wine-without-mshtml.png"));
 
@@ -337,51 +448,61 @@ void InfoWindowsTest::updatesWithoutHtmlEngine()
 void InfoWindowsTest::updatesWithoutBrowserModule_data()
 {
     QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("named");
 
-    // As when the executable is copied alone: the module it looks for is
-    // named with the directory it looked in.
+    const QString bundled = QStringLiteral("qrc:/updates/index.html");
+    const QString served = QStringLiteral("http://127.0.0.1:9/orvane/updates.html");
+    // As when the executable is copied alone, or the module renamed away:
+    // the module it looks for is named with the directory it looked in.
     const QString executableDirectory = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     QTest::newRow("none beside the executable")
-        << QString() << QStringList{QStringLiteral("orvane_browser.so is not in ") + executableDirectory};
-    QTest::newRow("no such file") << QStringLiteral("missing/orvane_browser.so")
+        << QString() << bundled << QStringList{QStringLiteral("orvane_browser.so is not in ") + executableDirectory};
+    QTest::newRow("no such file") << QStringLiteral("missing/orvane_browser.so") << bundled
                                   << QStringList{QStringLiteral("orvane_browser.so is not in "), QStringLiteral("/missing")};
-    QTest::newRow("not a library") << QStringLiteral("orvane_browser.so") << QStringList{QStringLiteral("/orvane_browser.so")};
+    // A page from elsewhere cannot be shown without the full browser: the
+    // program's own is, and the foot names the page it stands in for.
+    QTest::newRow("no such file, a served page")
+        << QStringLiteral("missing/orvane_browser.so") << served
+        << QStringList{QStringLiteral("/missing"), QStringLiteral(". The updates page ") + served +
+                                                       QStringLiteral(" needs the full browser.")};
+    QTest::newRow("not a library") << QStringLiteral("orvane_browser.so") << served
+                                   << QStringList{QStringLiteral("/orvane_browser.so")};
     // A Qt plugin, but of another kind.
     const QString jpeg = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqjpeg.so");
     if (QFile::exists(jpeg))
-        QTest::newRow("another plugin") << jpeg << QStringList{jpeg + QStringLiteral(" is not an OrvaneDED browser module")};
+        QTest::newRow("another plugin") << jpeg << bundled
+                                        << QStringList{jpeg + QStringLiteral(" is not an OrvaneDED browser module")};
 }
 
-// The window opens and says in its browser area why there is no page, with
-// the address; no box interrupts, and the tool goes on.
+// The window opens with the program's own page in the fixed browser area,
+// drawn by Qt's rich-text view, and a line at its foot naming why the full
+// browser is not in use and the package that brings it; no box interrupts,
+// and the tool goes on.
 void InfoWindowsTest::updatesWithoutBrowserModule()
 {
     QFETCH(QString, module);
+    QFETCH(QString, address);
     QFETCH(QStringList, named);
 
     InfoFixture fixture;
-    fixture.context.updatesUrl = QStringLiteral("http://127.0.0.1:9/orvane/updates.html");
+    fixture.context.updatesUrl = address;
     QFile notALibrary(fixture.directory.filePath(QStringLiteral("orvane_browser.so")));
     QVERIFY(notALibrary.open(QIODevice::WriteOnly));
     notALibrary.write("not a library\n");
     notALibrary.close();
-    ui::SetBrowserModuleFile(module.isEmpty() ? QString() : QDir(fixture.directory.path()).absoluteFilePath(module));
+    browser::SetBrowserModuleFile(module.isEmpty() ? QString() : QDir(fixture.directory.path()).absoluteFilePath(module));
 
     QPointer<ui::Form1> updates;
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
     QCOMPARE(updates->windowTitle(), QStringLiteral("OrvaneDED Updates"));
-    auto* notice = qobject_cast<QLabel*>(Control<QWidget>(updates, "WebBrowser1"));
-    QVERIFY(notice);
-    QVERIFY2(notice->text().contains(QStringLiteral("http://127.0.0.1:9/orvane/updates.html")), qPrintable(notice->text()));
-    QVERIFY2(notice->text().startsWith(QStringLiteral("The updates page http://127.0.0.1:9/orvane/updates.html cannot be "
-                                                      "shown here.")),
-             qPrintable(notice->text()));
+    const QString foot = OwnPageFoot(updates);
+    QVERIFY2(foot.startsWith(QStringLiteral("Shown without the full browser, which needs the Debian package "
+                                            "libqt6webenginewidgets6: ")),
+             qPrintable(foot));
     for (const QString& part : named)
-        QVERIFY2(notice->text().contains(part), qPrintable(notice->text() + QStringLiteral("\nlacks: ") + part));
-    QCOMPARE(notice->geometry(), QRect(16, 16, 985, 657));
-    QVERIFY(notice->isVisible());
+        QVERIFY2(foot.contains(part), qPrintable(foot + QStringLiteral("\nlacks: ") + part));
     QVERIFY(fixture.messages.messages.isEmpty());
     SaveArtifact(Grab(updates), QStringLiteral("updates-without-browser.png"));
 
@@ -389,7 +510,7 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     updates->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
-    QVERIFY(qobject_cast<QLabel*>(Control<QWidget>(updates, "WebBrowser1")));
+    QVERIFY(OwnPageFoot(updates).startsWith(QStringLiteral("Shown without the full browser")));
     ui::fmr2 about(fixture.context);
     about.show();
     ClickAt(&about, QPoint(330, 210));

@@ -37,6 +37,35 @@ const PageServer::Page LocalPage{
     "<body style='background:#3060a0;color:white'><h1>Served on 127.0.0.1</h1></body></html>",
     {}};
 
+// The messages of one logging category, while it lives.
+class CategoryMessages {
+public:
+    explicit CategoryMessages(const char* category)
+    {
+        category_ = category;
+        count_ = 0;
+        previous_ = qInstallMessageHandler(Record);
+    }
+    CategoryMessages(const CategoryMessages&) = delete;
+    CategoryMessages& operator=(const CategoryMessages&) = delete;
+    ~CategoryMessages() { qInstallMessageHandler(previous_); }
+
+    int count() const { return count_; }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (context.category && qstrcmp(context.category, category_) == 0)
+            ++count_;
+        if (previous_)
+            previous_(type, context, message);
+    }
+
+    static inline const char* category_ = nullptr;
+    static inline int count_ = 0;
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
 bool WebEngineLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -97,7 +126,7 @@ void InfoWindowsX11Test::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(server_.listening());
     server_.serve("/updates.html", LocalPage);
-    ui::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
+    browser::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
 }
 
 void InfoWindowsX11Test::init()
@@ -153,7 +182,12 @@ void InfoWindowsX11Test::browserLoadedWithFirstUpdatesWindow()
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 
     const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
-    QVERIFY(OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates")));
+    {
+        // Qt WebEngine's report of its configuration stays off the terminal.
+        const CategoryMessages report("qt.webenginecontext");
+        QVERIFY(OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates")));
+        QCOMPARE(report.count(), 0);
+    }
     QVERIFY(WebEngineLoaded());
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
     // What the browser needed from the environment to start is gone again.

@@ -3,11 +3,12 @@
 // it draws with, and with Wine's add-on installer off. The control is made
 // with the first Updates window and released with every one, the page is
 // asked for once per window and served from the program's resources,
-// twenty windows leave nothing behind, the area says why no page shows, and
-// no other program's window (an offer to download Gecko) ever appears.
+// twenty windows leave nothing behind, the area shows the page without the
+// control and says why, and no other program's window (an offer to download
+// Gecko) ever appears.
 #include "info_fixture.h"
 
-#include "browser_view.h"
+#include "browser_module.h"
 #include "fmr1.h"
 #include "form1.h"
 #include "web_browser_control.h"
@@ -240,7 +241,7 @@ void WebBrowserControlTest::engineLoadedWithFirstUpdatesWindow()
 // resources when told to open it, and given back whole.
 void WebBrowserControlTest::controlInPlace()
 {
-    ui::BrowserModule& module = browser::WebBrowserControlModule();
+    browser::BrowserModule& module = browser::WebBrowserControlModule();
     QWidget window;
     window.resize(1100, 800);
     window.show();
@@ -277,8 +278,8 @@ void WebBrowserControlTest::controlInPlace()
 }
 
 // The control in the fixed browser area; or, where the system has no HTML
-// engine that can show the page, the area says so, with the address and the
-// system's reason, and the tool goes on.
+// engine that can show the page, the page in Qt's rich-text view with the
+// system's reason at its foot, and the tool goes on.
 void WebBrowserControlTest::browserArea()
 {
     ui::Form1* updates = OpenUpdates();
@@ -289,13 +290,15 @@ void WebBrowserControlTest::browserArea()
     QCOMPARE(area->geometry(), BrowserArea);
     SaveArtifact(updates->screen()->grabWindow(0).toImage(), QStringLiteral("updates-wine-mshtml-without-gecko.png"));
 
-    if (auto* notice = qobject_cast<QLabel*>(area)) {
-        qInfo("The browser area says: %s", qPrintable(notice->text()));
-        QVERIFY(notice->text().startsWith(QStringLiteral("The updates page qrc:/updates/index.html cannot be shown here.")));
-        QVERIFY2(notice->text().contains(QStringLiteral("The system's HTML engine (MSHTML)")), qPrintable(notice->text()));
+    if (auto* foot = area->findChild<QLabel*>(QStringLiteral("notice"))) {
+        qInfo("The browser area says: %s", qPrintable(foot->text()));
+        const QString notDrawn = OwnPageNotDrawn(area);
+        QVERIFY2(notDrawn.isEmpty(), qPrintable(notDrawn));
+        QVERIFY2(foot->text().startsWith(QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML)")),
+                 qPrintable(foot->text()));
         // The system's words and the error's number.
-        QVERIFY2(notice->text().contains(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$"))),
-                 qPrintable(notice->text()));
+        QVERIFY2(foot->text().contains(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$"))),
+                 qPrintable(foot->text()));
         QCOMPARE(browser::ControlCounts().sites, 0);
         QCOMPARE(browser::ControlCounts().controls, 0);
     } else {

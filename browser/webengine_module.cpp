@@ -1,5 +1,5 @@
 // Qt WebEngine behind the browser module interface of the windows.
-#include "browser_view.h"
+#include "browser_module.h"
 
 #include <QObject>
 #include <QUrl>
@@ -102,10 +102,10 @@ private:
 
 }  // namespace
 
-class WebEngineModule : public QObject, public ui::BrowserModule {
+class WebEngineModule : public QObject, public BrowserModule {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID ORVANE_BROWSER_MODULE_IID)
-    Q_INTERFACES(orvane::ui::BrowserModule)
+    Q_INTERFACES(orvane::browser::BrowserModule)
 
 public:
     // Qt WebEngine starts with its first profile and reads its switches from
@@ -127,4 +127,4 @@ public:
 
 }  // namespace orvane::browser
 
-#include "browser_module.moc"
+#include "webengine_module.moc"

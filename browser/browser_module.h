@@ -1,8 +1,8 @@
 // The embedded browser of the Updates window, as the windows know it. On
-// Linux it lives in a module of its own (browser/, Qt WebEngine), loaded when
-// the first Updates window is created, so that the tool does not pay for Qt
-// WebEngine at start-up. On Windows it is the system's WebBrowser control,
-// built into the program (browser/web_browser_control.*).
+// Linux it lives in a module of its own (webengine_module.cpp, Qt WebEngine),
+// loaded when the first Updates window is created, so that the tool does not
+// pay for Qt WebEngine at start-up. On Windows it is the system's WebBrowser
+// control, built into the program (web_browser_control.*).
 #pragma once
 
 #include "result.h"
@@ -12,7 +12,7 @@
 class QUrl;
 class QWidget;
 
-namespace orvane::ui {
+namespace orvane::browser {
 
 class BrowserModule {
 public:
@@ -26,8 +26,8 @@ public:
     virtual Status navigate(QWidget* view, const QUrl& url) = 0;
 };
 
-}  // namespace orvane::ui
+}  // namespace orvane::browser
 
 // A module built against another version of this interface is refused.
-#define ORVANE_BROWSER_MODULE_IID "org.orvaneded.BrowserModule/2"
-Q_DECLARE_INTERFACE(orvane::ui::BrowserModule, ORVANE_BROWSER_MODULE_IID)
+#define ORVANE_BROWSER_MODULE_IID "org.orvaneded.BrowserModule/3"
+Q_DECLARE_INTERFACE(orvane::browser::BrowserModule, ORVANE_BROWSER_MODULE_IID)

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace orvane::ui {
+namespace orvane::browser {
 
 class BrowserModule;
 
@@ -20,4 +20,4 @@ void SetBrowserModuleFile(const QString& file);
 // that loaded stays loaded; after a failure the next call tries again.
 Result<BrowserModule*> LoadBrowserModule();
 
-}  // namespace orvane::ui
+}  // namespace orvane::browser
