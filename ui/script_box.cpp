@@ -1,7 +1,9 @@
-#include "crlf_box.h"
+#include "script_box.h"
 
 #include "controls.h"
+#include "line_breaks.h"
 
+#include <QInputMethodEvent>
 #include <QLocale>
 #include <QMimeData>
 #include <QTextBlock>
@@ -23,11 +25,6 @@ constexpr qsizetype LinesPerBlock = 100;
 // end for every line it lays out; a run this long makes the box wrap anywhere.
 constexpr qsizetype LongRun = 4096;
 
-bool IsBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
 // A text as the box's document holds it, and what the box must know of it.
 struct DocumentText {
     QString text;
@@ -37,9 +34,8 @@ struct DocumentText {
     bool longRun = false;       // a run of LongRun characters without a blank
 };
 
-// CR LF, a lone CR or LF, and the Unicode line and paragraph separators are
-// each one line break: a block break, or within a block of many lines a
-// line separator.
+// Each line break (CR LF counting as one) becomes a block break, or within a
+// block of many lines a line separator: the only two the document holds.
 DocumentText ForDocument(QStringView text)
 {
     DocumentText result;
@@ -48,9 +44,8 @@ DocumentText ForDocument(QStringView text)
     qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (IsBreak(c)) {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
+        if (const qsizetype breakLength = LineBreakAt(text, i)) {
+            i += breakLength - 1;
             if (breaks == 0)
                 result.firstLine = line;
             result.longestLine = std::max(result.longestLine, line);
@@ -73,11 +68,11 @@ DocumentText ForDocument(QStringView text)
     qsizetype lineNumber = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsBreak(text[i]))
+        const qsizetype breakLength = LineBreakAt(text, i);
+        if (breakLength == 0)
             continue;
         result.text.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
+        i += breakLength - 1;
         ++lineNumber;
         result.text.append(!grouped || lineNumber % LinesPerBlock == 0 ? QChar(u'\n') : QChar::LineSeparator);
         start = i + 1;
@@ -130,14 +125,53 @@ qsizetype LongestLineAt(const QTextCursor& cursor, const DocumentText& text)
     return std::max({text.longestLine, text.firstLine + around, text.lastLine + around});
 }
 
-}  // namespace
-
-CrLfBox::CrLfBox(QWidget* parent) : QPlainTextEdit(parent)
+// Appends text as UTF-8, each line separator as CR LF. A surrogate without
+// its other half becomes '?', as QString::toStdString() makes it.
+void AppendUtf8(std::string& out, QStringView text)
 {
-    connect(document(), &QTextDocument::contentsChange, this, &CrLfBox::watchForLongRuns);
+    // Scripts are almost all ASCII: bytes go through a buffer of the stack.
+    char buffer[4096];
+    std::size_t used = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (used > sizeof buffer - 4) {
+            out.append(buffer, used);
+            used = 0;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            buffer[used++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            buffer[used++] = static_cast<char>(0xC0 | (c >> 6));
+            buffer[used++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c == QChar::LineSeparator) {
+            buffer[used++] = '\r';
+            buffer[used++] = '\n';
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[++i].unicode());
+            buffer[used++] = static_cast<char>(0xF0 | (code >> 18));
+            buffer[used++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            buffer[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            buffer[used++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            buffer[used++] = '?';
+        } else {
+            buffer[used++] = static_cast<char>(0xE0 | (c >> 12));
+            buffer[used++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            buffer[used++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.append(buffer, used);
 }
 
-void CrLfBox::insertFromMimeData(const QMimeData* source)
+}  // namespace
+
+ScriptBox::ScriptBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(document(), &QTextDocument::contentsChange, this, &ScriptBox::watchForLongRuns);
+}
+
+void ScriptBox::insertFromMimeData(const QMimeData* source)
 {
     // Qt's own paste makes a block of every line, which takes it seconds for
     // a long script; the box's text keeps its line breaks all the same.
@@ -152,7 +186,7 @@ void CrLfBox::insertFromMimeData(const QMimeData* source)
     Insert(this, cursor, text, UndoStep::Own);
 }
 
-void CrLfBox::watchForLongRuns(int position, int, int added)
+void ScriptBox::watchForLongRuns(int position, int, int added)
 {
     if (wordWrapMode() == QTextOption::WrapAnywhere)
         return;
@@ -165,9 +199,23 @@ void CrLfBox::watchForLongRuns(int position, int, int added)
     }
 }
 
-CrLfBox* AddCrLfBox(QWidget* parent, const char* name, const QRect& twips)
+void ScriptBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    auto* box = Place(new CrLfBox(parent), name, twips);
+    // What an input method commits goes in with the box's own line breaks,
+    // as a paste does: Qt would keep a VT, FF or NEL inside the line.
+    const QString committed = event->commitString();
+    if (std::none_of(committed.cbegin(), committed.cend(), IsLineBreak)) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent converted(event->preeditString(), event->attributes());
+    converted.setCommitString(ForDocument(committed).text, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&converted);
+}
+
+ScriptBox* AddScriptBox(QWidget* parent, const char* name, const QRect& twips)
+{
+    auto* box = Place(new ScriptBox(parent), name, twips);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -176,56 +224,67 @@ CrLfBox* AddCrLfBox(QWidget* parent, const char* name, const QRect& twips)
     return box;
 }
 
-Status SetCrLfText(QPlainTextEdit* box, std::string_view text, UndoStep step)
+Status ScriptBox::setScript(std::string_view text, UndoStep step)
 {
     const DocumentText converted = ForDocument(Text(text));
-    if (converted.longestLine > CrLfBox::LongestLine)
+    if (converted.longestLine > LongestLine)
         return Fail(LineTooLongMessage(converted.longestLine).toStdString());
     // The whole text is new: it alone decides how the box wraps.
-    box->setWordWrapMode(converted.longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextCursor cursor(box->document());
+    setWordWrapMode(converted.longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    Insert(box, cursor, converted, step);
+    Insert(this, cursor, converted, step);
     return {};
 }
 
-Status AppendCrLfText(QPlainTextEdit* box, std::string_view text, UndoStep step)
+Status ScriptBox::appendScript(std::string_view text, UndoStep step)
 {
+    if (text.empty())
+        return {};
     const DocumentText converted = ForDocument(Text(text));
-    QTextCursor cursor(box->document());
+    QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    if (const qsizetype longest = LongestLineAt(cursor, converted); longest > CrLfBox::LongestLine)
+    if (const qsizetype longest = LongestLineAt(cursor, converted); longest > LongestLine)
         return Fail(LineTooLongMessage(longest).toStdString());
-    Insert(box, cursor, converted, step);
+    Insert(this, cursor, converted, step);
     return {};
 }
 
-std::string CrLfText(const QPlainTextEdit* box)
+Status ScriptBox::showScript(std::string_view script, UndoStep step)
 {
-    // The raw text, not toPlainText(): that one would also turn a typed
-    // no-break space into a plain blank. Block breaks and line separators
-    // (Shift+Enter types one) both end a line.
-    const QString raw = box->document()->toRawText();
-    QString text;
-    text.reserve(raw.size() + raw.size() / 16);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
-        if (c != QChar::ParagraphSeparator && c != QChar::LineSeparator)
-            continue;
-        text.append(QStringView(raw).mid(start, i - start));
-        text.append(u"\r\n");
-        start = i + 1;
+    // Every character of the document but its last block break gives at
+    // least one byte of the script: a box of more characters holds more.
+    if (static_cast<qsizetype>(script.size()) < document()->characterCount() - 1)
+        return setScript(script, step);
+    const std::string current = this->script();
+    if (script == current)
+        return {};
+    if (script.size() > current.size() && script.compare(0, current.size(), current) == 0)
+        return appendScript(script.substr(current.size()), step);
+    return setScript(script, step);
+}
+
+std::string ScriptBox::script() const
+{
+    // Block by block from the document's own text, not toPlainText(): that
+    // one would also turn a typed no-break space into a plain blank. Block
+    // breaks and line separators (Shift+Enter types one) both end a line.
+    std::string script;
+    const qsizetype characters = document()->characterCount();
+    script.reserve(static_cast<std::size_t>(characters + characters / 16 + 64));
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            script += "\r\n";
+        AppendUtf8(script, block.text());
     }
-    text.append(QStringView(raw).mid(start));
-    return text.toStdString();
+    return script;
 }
 
 QString LineTooLongMessage(qsizetype characters)
 {
     const QLocale locale;
     return QStringLiteral("A line of this text is %1 characters long; the box shows lines of at most %2 characters")
-        .arg(locale.toString(characters), locale.toString(CrLfBox::LongestLine));
+        .arg(locale.toString(characters), locale.toString(ScriptBox::LongestLine));
 }
 
 }  // namespace orvane::ui
