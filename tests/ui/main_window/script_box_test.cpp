@@ -135,6 +135,11 @@ void ScriptBoxTest::lineBreaksReadBackAsCrLf_data()
     QTest::newRow("CR LF pasted") << "pasted" << std::string("a\r\nb\r\n") << std::string("a\r\nb\r\n");
     QTest::newRow("a lone LF and CR") << "pasted" << std::string("a\nb\rc") << std::string("a\r\nb\r\nc");
     QTest::newRow("a line separator") << "pasted" << std::string("a\u2028b") << std::string("a\r\nb");
+    // Every other line break of the tool's too: Qt's document would keep VT,
+    // FF and NEL inside the line and make U+FDD0 and U+FDD1 block breaks.
+    QTest::newRow("VT, FF, NEL, PS") << "pasted" << std::string("a\vb\fc\u0085d\u2029e")
+                                     << std::string("a\r\nb\r\nc\r\nd\r\ne");
+    QTest::newRow("U+FDD0 and U+FDD1") << "pasted" << std::string("a\uFDD0b\uFDD1c") << std::string("a\r\nb\r\nc");
     // So many lines are held in blocks of a hundred, joined by line separators.
     QTest::newRow("1 500 lines") << "pasted" << MapCycle(1500) << MapCycle(1500);
     QTest::newRow("1 500 empty lines") << "pasted" << std::string(1500 * 2, '\n')
