@@ -4,31 +4,6 @@
 
 namespace orvane::ui {
 
-bool IsLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-    case 0xFDD0:
-    case 0xFDD1:
-        return true;
-    default:
-        return false;
-    }
-}
-
-qsizetype LineBreakAt(QStringView text, qsizetype i)
-{
-    if (!IsLineBreak(text[i]))
-        return 0;
-    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
-}
-
 QString FirstLine(const QString& text)
 {
     return text.left(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());

@@ -14,11 +14,24 @@ namespace orvane::ui {
 // takes for a line end), and U+FDD0 and U+FDD1, which Qt's text boxes take
 // for a frame's start and end and so turn into a line break when the text
 // is inserted.
-bool IsLineBreak(QChar c);
+inline bool IsLineBreak(QChar c)
+{
+    const char16_t code = c.unicode();
+    // Most text is letters of ASCII: one comparison for them.
+    if (code > u'\r' && code < 0x85)
+        return false;
+    return (code >= u'\n' && code <= u'\r') || code == 0x85 || code == 0x2028 || code == 0x2029 || code == 0xFDD0
+           || code == 0xFDD1;
+}
 
 // The length of the line break that starts at text[i]: 2 for CR LF, 1 for
 // any other, 0 where no line break starts.
-qsizetype LineBreakAt(QStringView text, qsizetype i);
+inline qsizetype LineBreakAt(QStringView text, qsizetype i)
+{
+    if (!IsLineBreak(text[i]))
+        return 0;
+    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+}
 
 // The text up to its first line break.
 QString FirstLine(const QString& text);

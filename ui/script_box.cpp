@@ -11,6 +11,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace orvane::ui {
 namespace {
@@ -129,39 +131,53 @@ qsizetype LongestLineAt(const QTextCursor& cursor, const DocumentText& text)
 // its other half becomes '?', as QString::toStdString() makes it.
 void AppendUtf8(std::string& out, QStringView text)
 {
-    // Scripts are almost all ASCII: bytes go through a buffer of the stack.
-    char buffer[4096];
-    std::size_t used = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (used > sizeof buffer - 4) {
-            out.append(buffer, used);
-            used = 0;
+    // Room for the most a character can take (three bytes for one UTF-16
+    // unit), filled without a check per byte, then cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + 3 * static_cast<std::size_t>(text.size()));
+    char* to = out.data() + start;
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    while (from < end) {
+        // Eight units of ASCII at a time.
+        while (end - from >= 8) {
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            std::memcpy(&low, from, sizeof low);
+            std::memcpy(&high, from + 4, sizeof high);
+            if ((low | high) & 0xFF80FF80FF80FF80U)
+                break;
+            for (int k = 0; k < 8; ++k)
+                to[k] = static_cast<char>(from[k]);
+            from += 8;
+            to += 8;
         }
-        const char16_t c = text[i].unicode();
+        if (from == end)
+            break;
+        const char16_t c = *from++;
         if (c < 0x80) {
-            buffer[used++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            buffer[used++] = static_cast<char>(0xC0 | (c >> 6));
-            buffer[used++] = static_cast<char>(0x80 | (c & 0x3F));
+            *to++ = static_cast<char>(c);
         } else if (c == QChar::LineSeparator) {
-            buffer[used++] = '\r';
-            buffer[used++] = '\n';
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, text[++i].unicode());
-            buffer[used++] = static_cast<char>(0xF0 | (code >> 18));
-            buffer[used++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            buffer[used++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            buffer[used++] = static_cast<char>(0x80 | (code & 0x3F));
+            *to++ = '\r';
+            *to++ = '\n';
+        } else if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && from < end && QChar::isLowSurrogate(*from)) {
+            const char32_t code = QChar::surrogateToUcs4(c, *from++);
+            *to++ = static_cast<char>(0xF0 | (code >> 18));
+            *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (code & 0x3F));
         } else if (QChar::isSurrogate(c)) {
-            buffer[used++] = '?';
+            *to++ = '?';
         } else {
-            buffer[used++] = static_cast<char>(0xE0 | (c >> 12));
-            buffer[used++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            buffer[used++] = static_cast<char>(0x80 | (c & 0x3F));
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    out.append(buffer, used);
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace
