@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QValidator>
 
 #include <algorithm>
@@ -102,11 +101,13 @@ void SingleLineBox::dropEvent(QDropEvent* event)
 
 void SingleLineBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    QPointer<QMenu> menu = createStandardContextMenu();
-    // Its Paste pastes the clipboard into the box as it is while the menu is open.
-    const std::optional<QString> message = cutBy(QGuiApplication::clipboard()->text());
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste")); paste && message)
-        connect(paste, &QAction::triggered, this, [this, message] { emit cut(*message); });
+    QMenu* menu = createStandardContextMenu();
+    // Its Paste pastes the clipboard into the box as it is while the menu is
+    // open; the item is known by its caption (the shortcut follows a tab).
+    if (const std::optional<QString> message = cutBy(QGuiApplication::clipboard()->text()))
+        for (QAction* action : menu->actions())
+            if (action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste"))
+                connect(action, &QAction::triggered, this, [this, message] { emit cut(*message); });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
