@@ -131,13 +131,22 @@ qsizetype LongestLineAt(const QTextCursor& cursor, const DocumentText& text)
 // its other half becomes '?', as QString::toStdString() makes it.
 void AppendUtf8(std::string& out, QStringView text)
 {
-    // Room for the most a character can take (three bytes for one UTF-16
-    // unit), filled without a check per byte, then cut to what was written.
-    const std::size_t start = out.size();
-    out.resize(start + 3 * static_cast<std::size_t>(text.size()));
-    char* to = out.data() + start;
+    // The bytes counted first, then written without a check per byte.
     const char16_t* from = text.utf16();
     const char16_t* const end = from + text.size();
+    std::size_t bytes = 0;
+    for (const char16_t* at = from; at < end; ++at) {
+        const char16_t c = *at;
+        bytes += c < 0x80 ? 1 : c < 0x800 || c == QChar::LineSeparator ? 2 : QChar::isSurrogate(c) ? 1 : 3;
+        // A pair takes four bytes: one for each half would make two.
+        if (QChar::isHighSurrogate(c) && at + 1 < end && QChar::isLowSurrogate(at[1])) {
+            bytes += 3;
+            ++at;
+        }
+    }
+    const std::size_t start = out.size();
+    out.resize(start + bytes);
+    char* to = out.data() + start;
     while (from < end) {
         // Eight units of ASCII at a time.
         while (end - from >= 8) {
@@ -177,7 +186,7 @@ void AppendUtf8(std::string& out, QStringView text)
             *to++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    Q_ASSERT(to == out.data() + out.size());
 }
 
 }  // namespace
