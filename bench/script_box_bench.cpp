@@ -1,9 +1,16 @@
 // The script box with large texts, driven as an operator drives the main
 // window: a script of a million lines (about 40 MB) pasted with Ctrl+V, then
-// Create Map and Save; a megabyte on one line pasted and shown; a 200 MB
-// line, which the box refuses. Each figure is the wall time from the key or
-// click until the window has handled it and drawn itself again, the median
-// of RUNS runs (default 3), each on a fresh main window.
+// Create Map, Save and Create Settings; a megabyte on one line pasted and
+// shown; a 200 MB line, which the box refuses. Each figure is the wall time
+// from the key or click until the window has handled it and drawn itself
+// again, the median of RUNS runs (default 3), each on a fresh main window.
+//
+// Save is set beside the bare durable write of the same bytes into the same
+// directory (write, fsync, rename, fsync of the directory): the opener is the
+// tests' stand-in, which answers at once, so its start costs nothing here.
+// Peak memory is the most the process held above the window at rest (the
+// benchmark's own copy of the script included in neither), as a multiple of
+// the script's length.
 //   QT_QPA_PLATFORM=offscreen build/bench/orvane_script_box_bench
 #include "app_context.h"
 #include "fmr1.h"
@@ -17,16 +24,21 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace orvane;
 
@@ -83,6 +95,48 @@ void Paste(QPlainTextEdit* box, const QString& text)
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
+// The bytes written as the tool's durable replace writes them, with nothing
+// else: a new file beside the target, write, fsync, rename, fsync of the
+// directory.
+double BareDurableWrite(const QString& directory, const QByteArray& bytes)
+{
+    const QByteArray target = QFile::encodeName(directory + QStringLiteral("/bare.TXT"));
+    const QByteArray temporary = target + ".new";
+    QElapsedTimer timer;
+    timer.start();
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    qsizetype done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temporary.constData(), target.constData());
+    const int dir = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The process's resident memory now and at its peak since the last reset, in
+// bytes (Linux: /proc/self/status).
+long long StatusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stoll(line.substr(std::string(field).size())) * 1024;
+    return 0;
+}
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -107,29 +161,51 @@ int main(int argc, char* argv[])
         script += QStringLiteral("Sv_mapcycle_add BloodGulch \"Team Slayer\"\r\n");
     script.chop(2);
     const QString megabyteLine(1024 * 1024, QLatin1Char('x'));
-    std::printf("A script of 1 000 000 lines (%.1f MB); %d runs each, medians.\n",
-                static_cast<double>(script.size()) / 1e6, runs);
+    const double megabytes = static_cast<double>(script.size()) / 1e6;
+    std::printf("A script of 1 000 000 lines (%.1f MB); %d runs each, medians.\n", megabytes, runs);
 
-    std::vector<double> paste, createMap, save, oneLine;
+    std::vector<double> paste, createMap, save, bare, createSettings, oneLine, peak;
     for (int run = 0; run < runs; ++run) {
-        Desk desk;
-        paste.push_back(Milliseconds([&] { Paste(desk.box(), script); }, desk.window.get()));
-        desk.click("opt2");
-        desk.click("cmd1");
-        desk.click("opty2");
-        createMap.push_back(Milliseconds([&] { desk.click("Command5"); }, desk.window.get()));
-        save.push_back(Milliseconds([&] { desk.click("Command7"); }, desk.window.get()));
-        const qint64 bytes = QFileInfo(desk.dir.filePath(QStringLiteral("Init.TXT"))).size();
-        if (bytes < script.size())
-            std::printf("Init.TXT was not written (%lld bytes): %s\n", static_cast<long long>(bytes),
-                        qPrintable(LastMessage(desk.messages)));
-
+        double stall = 0;
+        {
+            Desk desk;
+            QCoreApplication::processEvents();
+            const long long atRest = StatusKilobytes("VmRSS:");
+            ResetPeak();
+            paste.push_back(Milliseconds([&] { Paste(desk.box(), script); }, desk.window.get()));
+            desk.click("opt2");
+            desk.click("cmd1");
+            desk.click("opty2");
+            createMap.push_back(Milliseconds([&] { desk.click("Command5"); }, desk.window.get()));
+            save.push_back(Milliseconds([&] { desk.click("Command7"); }, desk.window.get()));
+            peak.push_back(static_cast<double>(StatusKilobytes("VmHWM:") - atRest) / (megabytes * 1e6));
+            QFile written(desk.dir.filePath(QStringLiteral("Init.TXT")));
+            if (!written.open(QIODevice::ReadOnly) || written.size() < script.size()) {
+                std::printf("Init.TXT was not written (%lld bytes): %s\n", static_cast<long long>(written.size()),
+                            qPrintable(LastMessage(desk.messages)));
+            } else {
+                const QByteArray bytes = written.readAll();
+                written.close();
+                bare.push_back(BareDurableWrite(desk.dir.path(), bytes));
+            }
+            createSettings.push_back(Milliseconds([&] { desk.click("Command6"); }, desk.window.get()));
+            stall = std::max({createMap.back(), save.back(), createSettings.back()});
+        }
         Desk fresh;
         oneLine.push_back(Milliseconds([&] { Paste(fresh.box(), megabyteLine); }, fresh.window.get()));
+        std::printf("run %d: longest stall of a button %.1f ms\n", run + 1, stall);
     }
     Report("paste 1 000 000 lines (Ctrl+V)", paste, 1000);
-    Report("Create Map on it", createMap, 1000);
+    Report("Create Map on it", createMap, 20);
     Report("Save it (with the final line)", save, 1000);
+    if (!bare.empty()) {
+        const double ratio = Median(save) / Median(bare);
+        std::printf("%-46s %9.1f ms   Save / bare write = %.2fx (goal 1.5x: %s)\n", "bare durable write, same bytes",
+                    Median(bare), ratio, ratio <= 1.5 ? "met" : "MISSED");
+    }
+    Report("Create Settings on it", createSettings, 20);
+    std::printf("%-46s %9.1fx the text (goal 4x: %s)\n", "peak memory, paste to Save", Median(peak),
+                Median(peak) <= 4 ? "met" : "MISSED");
     Report("paste a 1 MB line without a blank, shown", oneLine, 1000);
 
     // Far beyond what the box lays out: refused, the box kept, nothing crashes.

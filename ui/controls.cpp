@@ -9,17 +9,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace orvane::ui {
@@ -187,30 +184,6 @@ void FitCaption(QWidget* control)
     control->setFont(font);
 }
 
-// Keeps a single-line box on one line. The box holds no break before an
-// edit, so whatever break there is now came with the text just inserted,
-// which ends at the cursor: what follows its first break is dropped, the
-// rest of the box kept.
-class FirstLineOnly : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& text, int& cursor) const override
-    {
-        const qsizetype firstBreak = std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin();
-        if (firstBreak == text.size())
-            return Acceptable;
-        const qsizetype insertedEnd = std::max<qsizetype>(cursor, firstBreak);
-        qsizetype keptTail = insertedEnd;
-        // A break after the cursor (the box was given one by the program) goes with its line too.
-        if (std::find_if(text.cbegin() + insertedEnd, text.cend(), IsLineBreak) != text.cend())
-            keptTail = text.size();
-        text = text.left(firstBreak) + text.mid(keptTail);
-        cursor = static_cast<int>(firstBreak);
-        return Acceptable;
-    }
-};
-
 // Selects the first entry on the first Down or Up while none is selected.
 class FirstEntryOnArrow : public QObject {
 public:
@@ -238,44 +211,6 @@ protected:
 };
 
 }  // namespace
-
-bool IsLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString FirstLine(const QString& text)
-{
-    return text.left(std::find_if(text.cbegin(), text.cend(), IsLineBreak) - text.cbegin());
-}
-
-QString VisibleName(const QString& name)
-{
-    QString visible = name;
-    for (QChar& c : visible) {
-        const char16_t code = c.unicode();
-        if (code < 0x20)
-            c = QChar(char16_t(0x2400 + code));
-        else if (code == 0x7F)
-            c = QChar(char16_t(0x2421));
-        else if (code == 0x85 || code == 0x2028 || code == 0x2029)
-            c = QChar(char16_t(0x2424));
-        else if (code >= 0x80 && code < 0xA0)
-            c = QChar(char16_t(0xFFFD));
-    }
-    return visible;
-}
 
 void SelectFirstOnFirstArrow(QAbstractItemView* list)
 {
@@ -345,14 +280,6 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     // Enter presses the button that has the focus, as on Windows.
     button->setAutoDefault(true);
     return button;
-}
-
-QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& twips)
-{
-    auto* edit = Place(new QLineEdit(parent), name, twips);
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setValidator(new FirstLineOnly(edit));
-    return edit;
 }
 
 QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips)

@@ -3,6 +3,8 @@
 // placed in twips.
 #pragma once
 
+#include "line_breaks.h"
+#include "single_line_box.h"
 #include "twips.h"
 
 #include <QColor>
@@ -14,7 +16,6 @@
 class QWidget;
 class QLabel;
 class QPushButton;
-class QLineEdit;
 class QRadioButton;
 class QAbstractItemView;
 
@@ -70,22 +71,6 @@ Widget* Place(Widget* widget, const char* name, const QRect& twipsRect)
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips,
                  const QFont& font, const QColor& colour);
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips);
-// A single-line box: it holds one line, as the Windows edit box does. Text
-// that arrives with line breaks (pasted, dropped) keeps only what comes
-// before the first break.
-QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& twips);
-
-// Whether the character ends a line: CR, LF, VT, FF, NEL, LS, PS.
-bool IsLineBreak(QChar c);
-// The text up to its first line break.
-QString FirstLine(const QString& text);
-
-// A name with its control characters made visible: C0 controls and DEL as
-// their control pictures (U+240A for LF), the Unicode line breaks NEL, LS and
-// PS as U+2424, other C1 controls as U+FFFD. One character for one, so
-// positions in the name stay where they were.
-QString VisibleName(const QString& name);
-
 // In a list with nothing selected, the first Down or Up selects the first
 // entry, as in a Windows list box (the view would move on from the entry it
 // keeps as current without showing it).

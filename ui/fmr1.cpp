@@ -1,7 +1,6 @@
 #include "fmr1.h"
 
 #include "controls.h"
-#include "crlf_box.h"
 #include "fmr2.h"
 #include "fmrgametypes.h"
 #include "fmrmaps.h"
@@ -13,6 +12,7 @@
 #include "map_cycle.h"
 #include "open_verdict_watch.h"
 #include "program_icon.h"
+#include "script_box.h"
 #include "single_window.h"
 
 #include <QApplication>
@@ -130,6 +130,7 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
     buildMenus();
     buildTabOrder();
     connectHandlers();
+    ReportCutPastes(this, context_.messages);
 
     // The form's size is its client area, below the menu bar: as high as the
     // window's layout makes it at this width (on Windows a pixel more than
@@ -154,8 +155,8 @@ void Fmr1::buildControls()
     const QFont field = Trebuchet(14.25);
 
     Label1 = AddLabel(form, "Label1", QStringLiteral("Init File"), {1080, 120, 1455, 375}, heading, White);
-    txt1 = AddCrLfBox(form, "txt1", {120, 600, 3975, 5655});
-    connect(txt1, &CrLfBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
+    txt1 = AddScriptBox(form, "txt1", {120, 600, 3975, 5655});
+    connect(txt1, &ScriptBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
     txt1->setAccessibleName(Label1->text());
     Label1->setBuddy(txt1);
 
@@ -324,10 +325,12 @@ void Fmr1::setGameType(std::string_view value)
 void Fmr1::createMap()
 {
     const script::MapChoice choice{std::max(mapGroup_->checkedId(), script::MapChoice::None)};
-    const std::string current = CrLfText(txt1);
-    const script::MapLine line = script::CreateMap(current, choice, txtc->text().toStdString(),
-                                             lbltype->text().toStdString());
-    writeBack(current, line.script);
+    // Create Map appends one line to whatever script it is given: what it
+    // appends to the empty script is what it appends to the box's, which
+    // therefore need not be read.
+    const script::MapLine line = script::CreateMap({}, choice, txtc->text().toStdString(),
+                                                   lbltype->text().toStdString());
+    tellUnshown(txt1->appendScript(line.script));
     if (line.clearCustomMap)
         txtc->clear();
 }
@@ -347,34 +350,28 @@ void Fmr1::createSettings()
     if (block.nameMessageDue) {
         // The box already shows lines 1 to 8 while the message is open; the
         // lines after it join the same undo step.
-        const std::string current = CrLfText(txt1);
-        writeBack(current, block.beforeNameCheck);
+        tellUnshown(txt1->showScript(block.beforeNameCheck));
         context_.messages.inform(this, Text(script::NameMessage), Text(script::NameMessageTitle));
-        writeBack(CrLfText(txt1), block.script, true);
+        tellUnshown(txt1->showScript(block.script, UndoStep::WithPrevious));
         return;
     }
-    writeBack(CrLfText(txt1), block.script);
+    tellUnshown(txt1->showScript(block.script));
 }
 
-void Fmr1::writeBack(const std::string& before, const std::string& after, bool joinPreviousStep)
+void Fmr1::tellUnshown(const Status& shown)
 {
-    // An operation that left the script as it was leaves the box, its cursor
-    // and its undo history alone; one that appended appends.
-    if (after == before)
-        return;
-    const UndoStep step = joinPreviousStep ? UndoStep::WithPrevious : UndoStep::Own;
-    const Status shown = after.size() > before.size() && after.compare(0, before.size(), before) == 0
-                             ? AppendCrLfText(txt1, std::string_view(after).substr(before.size()), step)
-                             : SetCrLfText(txt1, after, step);
     if (!shown)
         context_.messages.inform(this, Text(shown.reason()) + QStringLiteral(". The script box was left as it was."));
 }
 
 void Fmr1::saveInitFile()
 {
-    const std::string current = CrLfText(txt1);
-    const script::SaveOutcome outcome = script::SaveInitFile(current, Answer(startGroup_), context_.system);
-    writeBack(current, outcome.script);
+    std::string current = txt1->script();
+    const std::size_t read = current.size();
+    script::SaveOutcome outcome = script::SaveInitFile(std::move(current), Answer(startGroup_), context_.system);
+    // Save only appends to the script it is given (the start line): the box
+    // gains what follows what was read.
+    tellUnshown(txt1->appendScript(std::string_view(outcome.script).substr(read)));
     if (outcome.message)
         context_.messages.inform(this, QString::fromStdString(*outcome.message));
     if (outcome.written)
@@ -407,7 +404,7 @@ void Fmr1::newScript()
     for (QLineEdit* box : {txt1a, txt2, txt3, txt4, txt5})
         box->clear();
     // A step Ctrl+Z undoes, as every operation on the script is.
-    [[maybe_unused]] const Status emptied = SetCrLfText(txt1, {});
+    [[maybe_unused]] const Status emptied = txt1->setScript({});
     txtc->clear();
     lblmotd->clear();
 }

@@ -4,6 +4,9 @@
 
 #include "app_context.h"
 
+#include "open_verdict.h"
+#include "result.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -20,7 +23,7 @@ class QShowEvent;
 
 namespace orvane::ui {
 
-class CrLfBox;
+class ScriptBox;
 class fmrgametypes;
 class fmrmaps;
 class frmmotd;
@@ -64,8 +67,8 @@ private:
     void showCredits();
     void showUpdates();
 
-    // Shows the script an operation returned in the script box.
-    void writeBack(const std::string& before, const std::string& after, bool joinPreviousStep = false);
+    // Tells the operator when the script box could not show an operation's script.
+    void tellUnshown(const Status& shown);
 
     // What the picker and the map finder report.
     void applyPickedGameType(const QString& name);
@@ -75,7 +78,7 @@ private:
 
     // The controls, named as on the form.
     QLabel* Label1 = nullptr;
-    CrLfBox* txt1 = nullptr;  // the init script, CR LF shown as line breaks
+    ScriptBox* txt1 = nullptr;  // the init script, CR LF shown as line breaks
     QLabel* Label2 = nullptr;
     QLineEdit* txt1a = nullptr;
     QLabel* Label3 = nullptr;

@@ -30,6 +30,7 @@ fmrgametypes::fmrgametypes(AppContext& context, QWidget* parent)
     setTabOrder(Command1, List1);
     txt1->setFocus();
     connectHandlers();
+    ReportCutPastes(this, context_.messages);
 }
 
 void fmrgametypes::connectHandlers()

@@ -30,6 +30,7 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     Drive1->setDrives(MountedDrives());
     StartAt();
     connectHandlers();
+    ReportCutPastes(this, context_.messages);
 }
 
 void fmrmaps::connectHandlers()

@@ -1,7 +1,7 @@
 #include "frmmotd.h"
 
 #include "controls.h"
-#include "crlf_box.h"
+#include "script_box.h"
 #include "motd_file.h"
 
 #include <QLabel>
@@ -17,9 +17,9 @@ frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
 
     Label1 = AddLabel(this, "Label1", QStringLiteral("Type Message of the Day here"), {360, 240, 6615, 735},
                       Trebuchet(24), White);
-    txt1 = AddCrLfBox(this, "txt1", {360, 960, 6615, 2175});
+    txt1 = AddScriptBox(this, "txt1", {360, 960, 6615, 2175});
     txt1->setAccessibleName(QStringLiteral("Message of the Day"));
-    connect(txt1, &CrLfBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
+    connect(txt1, &ScriptBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
     Label1->setBuddy(txt1);
     Command2 = AddButton(this, "Command2", QStringLiteral("Open"), {360, 3360, 3015, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Save"), {3960, 3360, 3015, 375});
@@ -45,7 +45,7 @@ void frmmotd::openMotd()
         context_.messages.inform(this, Text(opened.reason()));
         return;
     }
-    if (const Status shown = SetCrLfText(txt1, opened.value()); !shown) {
+    if (const Status shown = txt1->setScript(opened.value()); !shown) {
         // The box keeps what it held.
         context_.messages.inform(this, Text(shown.reason()) + QStringLiteral(". The message of the day was not opened."));
         return;
@@ -55,7 +55,7 @@ void frmmotd::openMotd()
 
 void frmmotd::saveMotd()
 {
-    if (const Status saved = motd::SaveMotd(context_.motdPath, CrLfText(txt1), context_.system); !saved) {
+    if (const Status saved = motd::SaveMotd(context_.motdPath, txt1->script(), context_.system); !saved) {
         // The window stays open, so the operator can try again.
         context_.messages.inform(this, Text(saved.reason()));
         return;

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace orvane::ui {
 
-class CrLfBox;
+class ScriptBox;
 
 class frmmotd : public QWidget {
     Q_OBJECT
@@ -27,7 +27,7 @@ private:
     AppContext& context_;
 
     QLabel* Label1 = nullptr;
-    CrLfBox* txt1 = nullptr;  // the message, CR LF shown as line breaks
+    ScriptBox* txt1 = nullptr;  // the message, CR LF shown as line breaks
     QPushButton* Command2 = nullptr; // Open
     QPushButton* Command1 = nullptr; // Save
 };

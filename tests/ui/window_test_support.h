@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app_context.h"
-#include "crlf_box.h"
+#include "script_box.h"
 #include "desktop.h"
 #include "fmr1.h"
 #include "frmmotd.h"
@@ -263,7 +263,7 @@ public:
         return false;
     }
 
-    std::string script() const { return ui::CrLfText(control<QPlainTextEdit>(QStringLiteral("txt1"))); }
+    std::string script() const { return control<ui::ScriptBox>(QStringLiteral("txt1"))->script(); }
 
     // As the tool forms it: the directory, the platform's separator, the name.
     QString initPath() const

@@ -1,5 +1,6 @@
 // What an operator does with the keyboard and the clipboard in every window:
-// text pasted into a single-line box keeps its first line only, Enter
+// text pasted into a single-line box keeps its first line only, a paste
+// longer than the box holds is cut with one message saying so, Enter
 // presses the button that has the focus, and the first arrow key in a list
 // with nothing selected selects the first entry.
 #include "picker_fixture.h"
@@ -11,9 +12,12 @@
 #include "script_lines.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -74,6 +78,9 @@ private slots:
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
     void pastedNamesMakeNoLinesOfTheirOwn();
+    void longPasteIsCutWithAMessage_data();
+    void longPasteIsCutWithAMessage();
+    void contextMenuPasteIsCutWithAMessage();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void firstArrowSelectsTheFirstEntry_data();
@@ -108,6 +115,10 @@ void OperatorInputTest::pasteKeepsTheFirstLine_data()
     QTest::newRow("into the middle, the rest kept") << "Fmr1" << "txt1a" << "Blue| Base" << "sky\nsv_public false"
                                                      << "Bluesky Base";
     QTest::newRow("no line break: as pasted") << "Fmr1" << "txt2" << "|" << "pass\tword" << "pass\tword";
+    QTest::newRow("U+FDD0, a frame's start to Qt") << "Fmr1" << "txt1a" << "|" << QString::fromUtf8("a\uFDD0b") << "a";
+    QTest::newRow("U+FDD1, a frame's end to Qt") << "Fmr1" << "txt3" << "|" << QString::fromUtf8("a\uFDD1b") << "a";
+    QTest::newRow("NEL") << "Fmr1" << "txtc" << "|" << QString::fromUtf8("a\u0085b") << "a";
+    QTest::newRow("VT and FF") << "fmrmaps" << "txtfilename" << "|" << "a\vb\fc" << "a";
 }
 
 // A real paste: the clipboard holds the text, the operator presses Ctrl+V.
@@ -149,6 +160,95 @@ void OperatorInputTest::pastedNamesMakeNoLinesOfTheirOwn()
     QCOMPARE(desk->script(), Lines({"Sv_name \"x\"", "Sv_password \"x\"", "Sv_rcon_password \"x\"", "sv_maxplayers x",
                                     "sv_mapcycle_timeout x", "sv_public true", "sv_log_enabled 1",
                                     "sv_log_echo_chat 1"}));
+}
+
+void OperatorInputTest::longPasteIsCutWithAMessage_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");   // typed first, the cursor at its end; "*" selects it all
+    QTest::addColumn<int>("pasted");       // characters on the clipboard's first line
+    QTest::addColumn<QString>("rest");     // what follows them on the clipboard
+    QTest::addColumn<int>("kept");         // of the pasted characters
+    QTest::addColumn<bool>("told");
+
+    const int most = ui::SingleLineBox::MaxLength;
+    for (const char* field : {"txt1a", "txt2", "txt3", "txt4", "txt5", "txtc"})
+        QTest::addRow("Fmr1.%s", field) << "Fmr1" << field << "" << 1'000'000 << "" << most << true;
+    QTest::newRow("fmrgametypes.txt1") << "fmrgametypes" << "txt1" << "" << 1'000'000 << "" << most << true;
+    QTest::newRow("fmrmaps.txtfilename") << "fmrmaps" << "txtfilename" << "" << 1'000'000 << "" << most << true;
+
+    QTest::newRow("after what the box holds") << "Fmr1" << "txt1a" << "name" << most << "" << most - 4 << true;
+    QTest::newRow("over a selection, which makes room") << "Fmr1" << "txt1a" << "name*" << most << "" << most
+                                                        << false;
+    QTest::newRow("a first line that just fits, then more lines") << "Fmr1" << "txt3" << "" << most
+                                                                  << "\nsv_public false" << most << false;
+    QTest::newRow("a long first line, then more lines") << "Fmr1" << "txt3" << "" << most + 1 << "\nx" << most
+                                                        << true;
+}
+
+// Ctrl+V of a long text: the box keeps what it holds, the first characters
+// of the paste up to its limit, and says once what was cut.
+void OperatorInputTest::longPasteIsCutWithAMessage()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(int, pasted);
+    QFETCH(QString, rest);
+    QFETCH(int, kept);
+    QFETCH(bool, told);
+
+    QWidget* window = OpenForm(*desk, form);
+    QVERIFY(window);
+    auto* box = window->findChild<QLineEdit*>(field);
+    QVERIFY(box);
+    QVERIFY(Focus(box));
+    const bool selectAll = before.endsWith(u'*');
+    const QString typed = selectAll ? before.chopped(1) : before;
+    TypeInto(box, typed);
+    if (selectAll)
+        box->selectAll();
+    // Numbered in tens, so that where the cut fell can be read off the box.
+    QString first;
+    first.reserve(pasted);
+    for (int i = 0; i < pasted; ++i)
+        first.append(QChar(u'0' + (i / 10) % 10));
+    QGuiApplication::clipboard()->setText(first + rest);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(box->text(), (selectAll ? QString() : typed) + first.left(kept));
+    QCOMPARE(desk->messages.messages.size(), told ? 1 : 0);
+    if (told) {
+        const QString text = desk->messages.messages[0].text;
+        QVERIFY2(text.contains(QLocale().toString(pasted)), qPrintable(text));
+        QVERIFY2(text.contains(QLocale().toString(ui::SingleLineBox::MaxLength)), qPrintable(text));
+        QCOMPARE(desk->messages.messages[0].parent, form);
+    }
+    // The box goes on taking keys.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text().size(), (selectAll ? 0 : typed.size()) + kept - 1);
+}
+
+// The box's context menu pastes the same way, and says so the same way.
+void OperatorInputTest::contextMenuPasteIsCutWithAMessage()
+{
+    auto* box = desk->control<QLineEdit>(QStringLiteral("txt1a"));
+    QVERIFY(Focus(box));
+    QGuiApplication::clipboard()->setText(QString(100'000, u'p'));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(box, &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove(u'&').startsWith(u"Paste"))
+            paste = action;
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(box->text(), QString(ui::SingleLineBox::MaxLength, u'p'));
+    QCOMPARE(desk->messages.messages.size(), 1);
 }
 
 void OperatorInputTest::enterPressesTheFocusedButton_data()

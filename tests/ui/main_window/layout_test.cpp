@@ -4,6 +4,7 @@
 #include "window_test_support.h"
 
 #include "controls.h"
+#include "single_line_box.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -307,8 +308,8 @@ void LayoutTest::textBoxes()
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
 
-    // No length limit: a long text goes in whole.
-    const QString longText(100000, QLatin1Char('x'));
+    // As long a text as Windows' edit box holds goes in whole.
+    const QString longText(ui::SingleLineBox::MaxLength, QLatin1Char('x'));
     if (auto* edit = qobject_cast<QLineEdit*>(box)) {
         QCOMPARE(edit->echoMode(), masked ? QLineEdit::Password : QLineEdit::Normal);
         edit->setText(longText);

@@ -628,7 +628,7 @@ void MainWindowTest::motdWindowShownAgainIsLeftAsItIs()
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("half a message"));
     QVERIFY(desk.click(QStringLiteral("Command8")));
     QCOMPARE(desk.motd(), motd.data());
-    QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string("half a message"));
+    QCOMPARE(Control<ui::ScriptBox>(motd, "txt1")->script(), std::string("half a message"));
     QCOMPARE(OpenCount(QStringLiteral("frmmotd")), 1);
 }
 

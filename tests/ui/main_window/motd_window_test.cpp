@@ -52,7 +52,7 @@ void MotdWindowTest::eachSaveAndOpenAddsOneLineEnd()
 {
     QPointer<ui::frmmotd> motd = openWindow();
     QVERIFY(motd);
-    QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string());
+    QCOMPARE(Control<ui::ScriptBox>(motd, "txt1")->script(), std::string());
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Double XP tonight"));
 
     QByteArray expected = "Double XP tonight";
@@ -66,9 +66,9 @@ void MotdWindowTest::eachSaveAndOpenAddsOneLineEnd()
 
         motd = openWindow();  // a new window, with an empty box
         QVERIFY(motd);
-        QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string());
+        QCOMPARE(Control<ui::ScriptBox>(motd, "txt1")->script(), std::string());
         QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));  // Open: the window stays
-        QCOMPARE(QByteArray::fromStdString(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1"))), expected);
+        QCOMPARE(QByteArray::fromStdString(Control<ui::ScriptBox>(motd, "txt1")->script()), expected);
         QCOMPARE(desk->messages.messages.last().text, QStringLiteral("File Opened!"));
         QCOMPARE(desk->messages.messages.last().title, QStringLiteral("Opened"));
         QCOMPARE(desk->messages.messages.last().parent, QStringLiteral("frmmotd"));
@@ -108,7 +108,7 @@ void MotdWindowTest::savedTextAsFileBytes()
     motd = openWindow();
     QVERIFY(motd);
     QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));
-    QCOMPARE(QByteArray::fromStdString(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1"))), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    QCOMPARE(QByteArray::fromStdString(Control<ui::ScriptBox>(motd, "txt1")->script()), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
 }
 
 void MotdWindowTest::openingAnEmptyFileEmptiesTheBox()
@@ -147,7 +147,7 @@ void MotdWindowTest::openFailureKeepsTheBox()
     QVERIFY2(message.text.contains(QLatin1Char('\'') + desk->motdPath() + QLatin1Char('\'')), qPrintable(message.text));
     QCOMPARE(message.title, ui::ApplicationTitle());
     QCOMPARE(message.parent, QStringLiteral("frmmotd"));
-    QCOMPARE(ui::CrLfText(Control<QPlainTextEdit>(motd, "txt1")), std::string("draft\r\nkept"));
+    QCOMPARE(Control<ui::ScriptBox>(motd, "txt1")->script(), std::string("draft\r\nkept"));
     QVERIFY(motd->isVisible());
 }
 

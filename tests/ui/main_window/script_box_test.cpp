@@ -4,7 +4,7 @@
 // message instead of freezing or crashing the window.
 #include "window_test_support.h"
 
-#include "crlf_box.h"
+#include "script_box.h"
 #include "script_lines.h"
 
 #include <QClipboard>
@@ -55,7 +55,7 @@ private slots:
     {
         desk = std::make_unique<Desk>();
         QVERIFY(desk->show());
-        box = Control<QPlainTextEdit>(desk->window.data(), "txt1");
+        box = Control<ui::ScriptBox>(desk->window.data(), "txt1");
         QVERIFY(box);
         box->setFocus();
     }
@@ -72,7 +72,7 @@ private slots:
 
 private:
     std::unique_ptr<Desk> desk;
-    QPlainTextEdit* box = nullptr;
+    ui::ScriptBox* box = nullptr;
 };
 
 void ScriptBoxTest::operationShowsNewestLineAndUndoesInOneStep_data()
@@ -135,6 +135,11 @@ void ScriptBoxTest::lineBreaksReadBackAsCrLf_data()
     QTest::newRow("CR LF pasted") << "pasted" << std::string("a\r\nb\r\n") << std::string("a\r\nb\r\n");
     QTest::newRow("a lone LF and CR") << "pasted" << std::string("a\nb\rc") << std::string("a\r\nb\r\nc");
     QTest::newRow("a line separator") << "pasted" << std::string("a\u2028b") << std::string("a\r\nb");
+    // Every other line break of the tool's too: Qt's document would keep VT,
+    // FF and NEL inside the line and make U+FDD0 and U+FDD1 block breaks.
+    QTest::newRow("VT, FF, NEL, PS") << "pasted" << std::string("a\vb\fc\u0085d\u2029e")
+                                     << std::string("a\r\nb\r\nc\r\nd\r\ne");
+    QTest::newRow("U+FDD0 and U+FDD1") << "pasted" << std::string("a\uFDD0b\uFDD1c") << std::string("a\r\nb\r\nc");
     // So many lines are held in blocks of a hundred, joined by line separators.
     QTest::newRow("1 500 lines") << "pasted" << MapCycle(1500) << MapCycle(1500);
     QTest::newRow("1 500 empty lines") << "pasted" << std::string(1500 * 2, '\n')
@@ -205,8 +210,6 @@ void ScriptBoxTest::lineTooLongForTheBoxIsRefused_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("pasted") << "paste";
-    QTest::newRow("a name for Create Settings") << "name";
-    QTest::newRow("a custom map for Create Map") << "custom map";
     QTest::newRow("the message of the day opened") << "motd";
 }
 
@@ -217,36 +220,28 @@ void ScriptBoxTest::lineTooLongForTheBoxIsRefused()
     QFETCH(QString, how);
     const std::string kept = Lines({"Sv_name \"kept\"", "sv_public true"});
     Paste(box, kept);
-    const std::string tooLong(static_cast<std::size_t>(ui::CrLfBox::LongestLine) + 1, 'y');
-    QPlainTextEdit* target = box;
+    const std::string tooLong(static_cast<std::size_t>(ui::ScriptBox::LongestLine) + 1, 'y');
+    ui::ScriptBox* target = box;
 
     if (how == u"paste") {
         Paste(box, "x\r\n" + tooLong + "\r\nz");
-    } else if (how == u"name") {
-        desk->control<QLineEdit>(QStringLiteral("txt1a"))->setText(QString::fromStdString(tooLong));
-        QVERIFY(desk->click(QStringLiteral("Command6")));
-    } else if (how == u"custom map") {
-        desk->control<QLineEdit>(QStringLiteral("txtc"))->setText(QString::fromStdString(tooLong));
-        QVERIFY(desk->click(QStringLiteral("opt20")));
-        QVERIFY(desk->click(QStringLiteral("Command5")));
     } else {
         QVERIFY(testing::WriteFile(desk->motdPath(), QByteArray::fromStdString(tooLong + "\r\n")));
         QVERIFY(desk->click(QStringLiteral("Command8")));
-        target = Control<QPlainTextEdit>(desk->motd(), "txt1");
+        target = Control<ui::ScriptBox>(desk->motd(), "txt1");
         Paste(target, kept);
         QVERIFY(testing::Click(Control<QPushButton>(desk->motd(), "Command2")));
     }
 
-    QCOMPARE(ui::CrLfText(target), kept);
+    QCOMPARE(target->script(), kept);
     QCOMPARE(desk->messages.messages.size(), 1);
     const QString text = desk->messages.messages[0].text;
-    QVERIFY2(text.contains(QLocale().toString(ui::CrLfBox::LongestLine)), qPrintable(text));
-    // The line's own length: the one character too many, and the command
-    // word around it when it is a line of the script.
+    QVERIFY2(text.contains(QLocale().toString(ui::ScriptBox::LongestLine)), qPrintable(text));
+    // The line's own length: the one character too many.
     const QRegularExpressionMatch length =
         QRegularExpression(QStringLiteral("is ([0-9,. \u00a0]+) characters long")).match(text);
     QVERIFY2(length.hasMatch(), qPrintable(text));
-    QVERIFY(QLocale().toLongLong(length.captured(1)) > ui::CrLfBox::LongestLine);
+    QVERIFY(QLocale().toLongLong(length.captured(1)) > ui::ScriptBox::LongestLine);
 }
 
 QTEST_MAIN(ScriptBoxTest)

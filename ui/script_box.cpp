@@ -1,0 +1,315 @@
+#include "script_box.h"
+
+#include "controls.h"
+#include "line_breaks.h"
+
+#include <QInputMethodEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace orvane::ui {
+namespace {
+
+// A text of more lines than this is held in blocks of LinesPerBlock lines:
+// Qt's document takes several microseconds for every block it inserts, so a
+// million lines as a million blocks take seconds to paste.
+constexpr qsizetype GroupedFrom = 1000;
+constexpr qsizetype LinesPerBlock = 100;
+
+// Word-boundary wrapping searches a run without a break opportunity to its
+// end for every line it lays out; a run this long makes the box wrap anywhere.
+constexpr qsizetype LongRun = 4096;
+
+// A text as the box's document holds it, and what the box must know of it.
+struct DocumentText {
+    QString text;
+    qsizetype firstLine = 0;    // characters before the first line break
+    qsizetype lastLine = 0;     // characters after the last one
+    qsizetype longestLine = 0;
+    bool longRun = false;       // a run of LongRun characters without a blank
+};
+
+// Each line break (CR LF counting as one) becomes a block break, or within a
+// block of many lines a line separator: the only two the document holds.
+DocumentText ForDocument(QStringView text)
+{
+    DocumentText result;
+    qsizetype breaks = 0;
+    qsizetype line = 0;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (const qsizetype breakLength = LineBreakAt(text, i)) {
+            i += breakLength - 1;
+            if (breaks == 0)
+                result.firstLine = line;
+            result.longestLine = std::max(result.longestLine, line);
+            ++breaks;
+            line = 0;
+            run = 0;
+            continue;
+        }
+        ++line;
+        run = c.isSpace() ? 0 : run + 1;
+        result.longRun = result.longRun || run >= LongRun;
+    }
+    result.longestLine = std::max(result.longestLine, line);
+    result.lastLine = line;
+    if (breaks == 0)
+        result.firstLine = line;
+
+    const bool grouped = breaks >= GroupedFrom;
+    result.text.reserve(text.size());
+    qsizetype lineNumber = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype breakLength = LineBreakAt(text, i);
+        if (breakLength == 0)
+            continue;
+        result.text.append(text.mid(start, i - start));
+        i += breakLength - 1;
+        ++lineNumber;
+        result.text.append(!grouped || lineNumber % LinesPerBlock == 0 ? QChar(u'\n') : QChar::LineSeparator);
+        start = i + 1;
+    }
+    result.text.append(text.mid(start));
+    return result;
+}
+
+bool HasLongRun(const QString& text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= LongRun)
+            return true;
+    }
+    return false;
+}
+
+// Inserts at the cursor as one undo step (or as part of the one before) and
+// leaves the box showing the cursor at the end of what was inserted.
+void Insert(QPlainTextEdit* box, QTextCursor cursor, const DocumentText& text, UndoStep step)
+{
+    if (text.longRun)
+        box->setWordWrapMode(QTextOption::WrapAnywhere);
+    if (step == UndoStep::WithPrevious)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    if (text.text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(text.text);
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+}
+
+// The characters that stay on the cursor's line on either side of what is
+// inserted there. A block of many lines counts whole: a little too much.
+qsizetype AroundCursor(const QTextCursor& cursor)
+{
+    return cursor.block().length() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
+}
+
+// The longest line the text makes where the cursor is.
+qsizetype LongestLineAt(const QTextCursor& cursor, const DocumentText& text)
+{
+    const qsizetype around = AroundCursor(cursor);
+    return std::max({text.longestLine, text.firstLine + around, text.lastLine + around});
+}
+
+// Appends text as UTF-8, each line separator as CR LF. A surrogate without
+// its other half becomes '?', as QString::toStdString() makes it.
+void AppendUtf8(std::string& out, QStringView text)
+{
+    // The bytes counted first, then written without a check per byte.
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    std::size_t bytes = 0;
+    for (const char16_t* at = from; at < end; ++at) {
+        const char16_t c = *at;
+        bytes += c < 0x80 ? 1 : c < 0x800 || c == QChar::LineSeparator ? 2 : QChar::isSurrogate(c) ? 1 : 3;
+        // A pair takes four bytes: one for each half would make two.
+        if (QChar::isHighSurrogate(c) && at + 1 < end && QChar::isLowSurrogate(at[1])) {
+            bytes += 3;
+            ++at;
+        }
+    }
+    const std::size_t start = out.size();
+    out.resize(start + bytes);
+    char* to = out.data() + start;
+    while (from < end) {
+        // Eight units of ASCII at a time.
+        while (end - from >= 8) {
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            std::memcpy(&low, from, sizeof low);
+            std::memcpy(&high, from + 4, sizeof high);
+            if ((low | high) & 0xFF80FF80FF80FF80U)
+                break;
+            for (int k = 0; k < 8; ++k)
+                to[k] = static_cast<char>(from[k]);
+            from += 8;
+            to += 8;
+        }
+        if (from == end)
+            break;
+        const char16_t c = *from++;
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+        } else if (c == QChar::LineSeparator) {
+            *to++ = '\r';
+            *to++ = '\n';
+        } else if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && from < end && QChar::isLowSurrogate(*from)) {
+            const char32_t code = QChar::surrogateToUcs4(c, *from++);
+            *to++ = static_cast<char>(0xF0 | (code >> 18));
+            *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *to++ = '?';
+        } else {
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    Q_ASSERT(to == out.data() + out.size());
+}
+
+}  // namespace
+
+ScriptBox::ScriptBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(document(), &QTextDocument::contentsChange, this, &ScriptBox::watchForLongRuns);
+}
+
+void ScriptBox::insertFromMimeData(const QMimeData* source)
+{
+    // Qt's own paste makes a block of every line, which takes it seconds for
+    // a long script; the box's text keeps its line breaks all the same.
+    if (!source || !source->hasText() || isReadOnly())
+        return;
+    const DocumentText text = ForDocument(source->text());
+    const QTextCursor cursor = textCursor();
+    if (const qsizetype longest = LongestLineAt(cursor, text); longest > LongestLine) {
+        emit refused(LineTooLongMessage(longest) + QStringLiteral(". Nothing was pasted."));
+        return;
+    }
+    Insert(this, cursor, text, UndoStep::Own);
+}
+
+void ScriptBox::watchForLongRuns(int position, int, int added)
+{
+    if (wordWrapMode() == QTextOption::WrapAnywhere)
+        return;
+    for (QTextBlock block = document()->findBlock(position); block.isValid() && block.position() <= position + added;
+         block = block.next()) {
+        if (block.length() > LongRun && HasLongRun(block.text())) {
+            setWordWrapMode(QTextOption::WrapAnywhere);
+            return;
+        }
+    }
+}
+
+void ScriptBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    // What an input method commits goes in with the box's own line breaks,
+    // as a paste does: Qt would keep a VT, FF or NEL inside the line.
+    const QString committed = event->commitString();
+    if (std::none_of(committed.cbegin(), committed.cend(), IsLineBreak)) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent converted(event->preeditString(), event->attributes());
+    converted.setCommitString(ForDocument(committed).text, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&converted);
+}
+
+ScriptBox* AddScriptBox(QWidget* parent, const char* name, const QRect& twips)
+{
+    auto* box = Place(new ScriptBox(parent), name, twips);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+Status ScriptBox::setScript(std::string_view text, UndoStep step)
+{
+    const DocumentText converted = ForDocument(Text(text));
+    if (converted.longestLine > LongestLine)
+        return Fail(LineTooLongMessage(converted.longestLine).toStdString());
+    // The whole text is new: it alone decides how the box wraps.
+    setWordWrapMode(converted.longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    Insert(this, cursor, converted, step);
+    return {};
+}
+
+Status ScriptBox::appendScript(std::string_view text, UndoStep step)
+{
+    if (text.empty())
+        return {};
+    const DocumentText converted = ForDocument(Text(text));
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (const qsizetype longest = LongestLineAt(cursor, converted); longest > LongestLine)
+        return Fail(LineTooLongMessage(longest).toStdString());
+    Insert(this, cursor, converted, step);
+    return {};
+}
+
+Status ScriptBox::showScript(std::string_view script, UndoStep step)
+{
+    // Every character of the document but its last block break gives at
+    // least one byte of the script: a box of more characters holds more.
+    if (static_cast<qsizetype>(script.size()) < document()->characterCount() - 1)
+        return setScript(script, step);
+    const std::string current = this->script();
+    if (script == current)
+        return {};
+    if (script.size() > current.size() && script.compare(0, current.size(), current) == 0)
+        return appendScript(script.substr(current.size()), step);
+    return setScript(script, step);
+}
+
+std::string ScriptBox::script() const
+{
+    // Block by block from the document's own text, not toPlainText(): that
+    // one would also turn a typed no-break space into a plain blank. Block
+    // breaks and line separators (Shift+Enter types one) both end a line.
+    std::string script;
+    const qsizetype characters = document()->characterCount();
+    script.reserve(static_cast<std::size_t>(characters + characters / 16 + 64));
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            script += "\r\n";
+        AppendUtf8(script, block.text());
+    }
+    return script;
+}
+
+QString LineTooLongMessage(qsizetype characters)
+{
+    const QLocale locale;
+    return QStringLiteral("A line of this text is %1 characters long; the box shows lines of at most %2 characters")
+        .arg(locale.toString(characters), locale.toString(ScriptBox::LongestLine));
+}
+
+}  // namespace orvane::ui
