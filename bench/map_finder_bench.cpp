@@ -137,11 +137,11 @@ Run OpenFinder(int files, int directories)
     const int mapFiles = files - (files + 9) / 10;
     QElapsedTimer timeout;
     timeout.start();
-    while ((fileList->count() < mapFiles || Count(directoryList) < directories) && timeout.elapsed() < 60000)
+    while ((fileList->model()->rowCount() < mapFiles || Count(directoryList) < directories) && timeout.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     run.complete = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    if (fileList->count() != mapFiles || Count(directoryList) != directories)
-        std::fprintf(stderr, "incomplete: %d of %d files, %d of %d directories\n", fileList->count(), mapFiles,
+    if (fileList->model()->rowCount() != mapFiles || Count(directoryList) != directories)
+        std::fprintf(stderr, "incomplete: %d of %d files, %d of %d directories\n", fileList->model()->rowCount(), mapFiles,
                      Count(directoryList), directories);
     // One more probe period, so a stall at the very end counts.
     QTest::qWait(10);

@@ -21,14 +21,6 @@ using ui::fmrmaps;
 
 namespace {
 
-QStringList Items(const QListWidget* list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names.append(list->item(row)->text());
-    return names;
-}
-
 QString Reason(std::errc code)
 {
     return QString::fromLocal8Bit(std::make_error_code(code).message());
@@ -207,7 +199,7 @@ private slots:
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        QCOMPARE(Items(Control<ui::FileList>(w, "File1")), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
+        QCOMPARE(ListRows(Control<ui::FileList>(w, "File1")), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
                                                "old.map.bak", "zulu.Map"}));
     }
 
@@ -269,7 +261,7 @@ private slots:
             QCOMPARE(item->child(i)->childCount(), 0);
         }
         QCOMPARE(subdirectories, (QStringList{"custom", "folder.map"}));
-        QVERIFY(!Items(Control<ui::FileList>(w, "File1")).contains(QStringLiteral("folder.map")));
+        QVERIFY(!ListRows(Control<ui::FileList>(w, "File1")).contains(QStringLiteral("folder.map")));
     }
 
     void openingADirectoryMakesItCurrent()
@@ -279,15 +271,15 @@ private slots:
         DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("maps"));
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
         QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps")));
 
         // Enter opens the entry the keyboard is on.
         Control<ui::DirectoryList>(w, "Dir1")->setFocus();
-        Control<ui::DirectoryList>(w, "Dir1")->setCurrentItem(Control<ui::DirectoryList>(w, "Dir1")->entry(QStringLiteral("custom")));
+        Control<ui::DirectoryList>(w, "Dir1")->setCurrentItem(DirectoryEntry(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("custom")));
         QTest::keyClick(Control<ui::DirectoryList>(w, "Dir1"), Qt::Key_Return);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps/custom")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 0);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 0);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps/custom")));
 
         // An ancestor is opened the same way.
@@ -314,7 +306,7 @@ private slots:
         QTest::keyClick(Control<ui::DriveList>(w, "Drive1"), Qt::Key_Down);
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);  // the directory handler ran first
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);  // the directory handler ran first
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), mapsText);
         QVERIFY(messages_->messages.isEmpty());
     }
@@ -365,8 +357,8 @@ private slots:
         QVERIFY(w);
         auto* files = Control<ui::FileList>(w, "File1");
         auto* tree = Control<ui::DirectoryList>(w, "Dir1");
-        QTRY_COMPARE(files->count(), 3000);
-        QCOMPARE(Items(files), maps);
+        QTRY_COMPARE(files->model()->rowCount(), 3000);
+        QCOMPARE(ListRows(files), maps);
         QTreeWidgetItem* current = tree->currentItem();
         QVERIFY(current);
         QTRY_COMPARE(current->childCount(), 1200);
@@ -375,7 +367,7 @@ private slots:
             listed.append(current->child(i)->text(0));
         QCOMPARE(listed, directories);
         QTest::qWait(50);
-        QCOMPARE(files->count(), 3000);  // and no more
+        QCOMPARE(files->model()->rowCount(), 3000);  // and no more
         ClickListItem(files, maps.last());
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), ui::WithoutLastFourCharacters(maps.last()));
         QVERIFY(messages_->messages.isEmpty());
@@ -394,13 +386,13 @@ private slots:
         window_ = std::make_unique<fmrmaps>(*context_, nullptr);
         auto* files = Control<ui::FileList>(window_.get(), "File1");
         auto* tree = Control<ui::DirectoryList>(window_.get(), "Dir1");
-        QVERIFY(files->count() < 5000);  // the rest comes from the event loop
-        QTRY_VERIFY(tree->entry(QStringLiteral("inner")));
-        tree->open(tree->entry(QStringLiteral("inner")));
+        QVERIFY(files->model()->rowCount() < 5000);  // the rest comes from the event loop
+        QTRY_VERIFY(DirectoryEntry(tree, QStringLiteral("inner")));
+        DoubleClickDirectory(tree, QStringLiteral("inner"));
         QCOMPARE(tree->path(), Native(big + QStringLiteral("/inner")));
-        QCOMPARE(Items(files), QStringList{QStringLiteral("only.map")});
+        QCOMPARE(ListRows(files), QStringList{QStringLiteral("only.map")});
         QTest::qWait(200);
-        QCOMPARE(Items(files), QStringList{QStringLiteral("only.map")});
+        QCOMPARE(ListRows(files), QStringList{QStringLiteral("only.map")});
         QCOMPARE(tree->currentItem()->childCount(), 0);
     }
 
@@ -422,7 +414,7 @@ private slots:
         QCOMPARE(message.parent, QStringLiteral("fmrmaps"));
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
         QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("bloodgulch"));
 
         // The finder goes on working.
@@ -456,7 +448,7 @@ private slots:
                                                        .arg(badText, Reason(static_cast<std::errc>(errc))));
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("typed"));
 
         // The readable drives still work.
