@@ -183,7 +183,14 @@ QString ShownName(const QString& name)
 
 bool IsMapFileName(QStringView name)
 {
-    return name.contains(QLatin1String(".map"), Qt::CaseInsensitive);
+    // No character beyond ASCII folds to these, so ASCII folding is enough;
+    // a million names are matched in a few milliseconds.
+    for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
+        if (name[i] == u'.' && AsciiFolded(name[i + 1].unicode()) == u'm'
+            && AsciiFolded(name[i + 2].unicode()) == u'a' && AsciiFolded(name[i + 3].unicode()) == u'p')
+            return true;
+    }
+    return false;
 }
 
 QString WithoutLastFourCharacters(const QString& name)
@@ -219,9 +226,9 @@ QStringView DirectoryReading::Text::at(quint32 place, quint16 size) const
 
 DirectoryReading::DirectoryReading(QString path) : path_(std::move(path)) {}
 
-QStringView DirectoryReading::file(qsizetype index) const
+QStringView DirectoryReading::mapFile(qsizetype index) const
 {
-    const Name& name = files_[static_cast<std::size_t>(index)];
+    const Name& name = mapFiles_[static_cast<std::size_t>(index)];
     return names_.at(name.place, name.size);
 }
 
@@ -234,8 +241,8 @@ Result<std::shared_ptr<DirectoryReading>> DirectoryReading::Start(const QString&
         return Reason(error);
     // The first entries at once: a directory that holds no more is read,
     // sorted and handed out before the lists are shown.
-    for (; reading->next_ != fs::directory_iterator() && reading->entries_.size() <= ReadAtOnceUpTo;
-         reading->next_.increment(error)) {
+    for (std::size_t seen = 0; reading->next_ != fs::directory_iterator() && seen <= ReadAtOnceUpTo;
+         reading->next_.increment(error), ++seen) {
         if (error)
             return Reason(error);
         reading->take(*reading->next_);
@@ -260,6 +267,8 @@ void DirectoryReading::take(const fs::directory_entry& entry)
     if (!directory && (typeError || !entry.is_regular_file(typeError) || typeError))
         return;
     const QString name = FromFsPath(entry.path().filename());
+    if (!directory && !IsMapFileName(name))
+        return;
     const auto size = static_cast<quint16>(name.size());
     Entry kept{{names_.add(name), size}, {}, directory};
     // An ASCII name is folded as it is compared; only others keep a key.
@@ -327,27 +336,47 @@ bool DirectoryReading::step(qint64 sliceNanoseconds)
             position_ = end;
             if (position_ >= entries_.size()) {
                 phase_ = Phase::Merge;
-                position_ = 0;
                 runLength_ = SortedRun;
+                position_ = pairStart_ = left_ = 0;
+                right_ = std::min(SortedRun, entries_.size());
             }
             break;
         }
         case Phase::Merge: {
-            if (runLength_ >= entries_.size()) {
+            // Pairs of sorted runs merged into the other buffer, an entry at a
+            // time, so that a slice can end anywhere in a merge.
+            const std::size_t size = entries_.size();
+            if (runLength_ >= size) {
                 phase_ = Phase::HandOut;
                 position_ = 0;
+                merged_ = {};
                 keys_.clear();
                 break;
             }
-            const std::size_t middle = std::min(position_ + runLength_, entries_.size());
-            const std::size_t end = std::min(middle + runLength_, entries_.size());
-            std::inplace_merge(entries_.begin() + static_cast<std::ptrdiff_t>(position_),
-                               entries_.begin() + static_cast<std::ptrdiff_t>(middle),
-                               entries_.begin() + static_cast<std::ptrdiff_t>(end), less);
-            position_ = end;
-            if (position_ >= entries_.size()) {
-                position_ = 0;
-                runLength_ *= 2;
+            merged_.resize(size);
+            std::size_t middle = std::min(pairStart_ + runLength_, size);
+            std::size_t end = std::min(middle + runLength_, size);
+            for (int i = 0; i < 4096; ++i) {
+                if (left_ == middle && right_ == end) {
+                    pairStart_ = end;
+                    if (pairStart_ >= size) {
+                        std::swap(entries_, merged_);
+                        runLength_ *= 2;
+                        pairStart_ = 0;
+                    }
+                    left_ = pairStart_;
+                    right_ = middle = std::min(pairStart_ + runLength_, size);
+                    end = std::min(middle + runLength_, size);
+                    position_ = pairStart_;
+                    if (pairStart_ == 0)
+                        break;
+                    continue;
+                }
+                // The left run first among equals: the merge keeps the order.
+                if (right_ == end || (left_ < middle && !less(entries_[right_], entries_[left_])))
+                    merged_[position_++] = entries_[left_++];
+                else
+                    merged_[position_++] = entries_[right_++];
             }
             break;
         }
@@ -361,12 +390,12 @@ bool DirectoryReading::step(qint64 sliceNanoseconds)
                 if (entry.directory)
                     directories_.append(names_.at(entry.name.place, entry.name.size).toString());
                 else
-                    files_.push_back(entry.name);
+                    mapFiles_.push_back(entry.name);
             }
             if (position_ < batchEnd)
                 break;
             emit grew(std::exchange(firstUnannounced_.first, directories_.size()),
-                      std::exchange(firstUnannounced_.second, fileCount()));
+                      std::exchange(firstUnannounced_.second, mapFileCount()));
             announced_ = position_;
             if (position_ >= entries_.size()) {
                 phase_ = Phase::Done;
@@ -606,7 +635,7 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 
 // ---- Files -------------------------------------------------------------------
 
-// The map files of one reading, a row each, named as the reading keeps them.
+// The map files of one reading as it hands them out, a row each.
 class MapFileModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -618,23 +647,21 @@ public:
         disconnect(growing_);
         beginResetModel();
         reading_ = std::move(reading);
-        rows_ = {};
+        rows_ = 0;
         endResetModel();
-        add(0);
-        growing_ = connect(reading_.get(), &DirectoryReading::grew, this,
-                           [this](qsizetype, qsizetype firstNewFile) { add(firstNewFile); });
+        add();
+        growing_ = connect(reading_.get(), &DirectoryReading::grew, this, &MapFileModel::add);
     }
 
     // The name as the file system has it.
     QString name(int row) const
     {
-        return row >= 0 && static_cast<std::size_t>(row) < rows_.size() ? reading_->file(rows_[row]).toString()
-                                                                        : QString();
+        return row >= 0 && row < rows_ ? reading_->mapFile(row).toString() : QString();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        return parent.isValid() ? 0 : rows_;
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -645,24 +672,20 @@ public:
     }
 
 private:
-    void add(qsizetype from)
+    // The map files handed out since the last time.
+    void add()
     {
-        std::vector<quint32> found;
-        for (qsizetype i = from; i < reading_->fileCount(); ++i) {
-            if (IsMapFileName(reading_->file(i)))
-                found.push_back(static_cast<quint32>(i));
-        }
-        if (found.empty())
+        const int count = static_cast<int>(reading_->mapFileCount());
+        if (count == rows_)
             return;
-        const int first = rowCount();
-        beginInsertRows({}, first, first + static_cast<int>(found.size()) - 1);
-        rows_.insert(rows_.end(), found.begin(), found.end());
+        beginInsertRows({}, rows_, count - 1);
+        rows_ = count;
         endInsertRows();
     }
 
     std::shared_ptr<DirectoryReading> reading_;
     QMetaObject::Connection growing_;
-    std::vector<quint32> rows_;  // the reading's files that are maps
+    int rows_ = 0;  // the reading's map files shown so far
 };
 
 FileList::FileList(QWidget* parent) : QListView(parent), files_(new MapFileModel(this))

@@ -57,16 +57,17 @@ public:
     // Clean, with '/' separators.
     const QString& path() const { return path_; }
 
-    // The names handed out so far, in order; more follow as it grows.
+    // The names handed out so far, in order; more follow as it grows. Of
+    // the files only the map files are kept: no list shows the others.
     const QStringList& directories() const { return directories_; }
-    qsizetype fileCount() const { return static_cast<qsizetype>(files_.size()); }
-    QStringView file(qsizetype index) const;
+    qsizetype mapFileCount() const { return static_cast<qsizetype>(mapFiles_.size()); }
+    QStringView mapFile(qsizetype index) const;
 
 signals:
     // More names were handed out: those from these positions on. The
     // batches grow with the list, so that views showing it lay out their
     // rows a few times in all rather than once a slice.
-    void grew(qsizetype firstNewDirectory, qsizetype firstNewFile);
+    void grew(qsizetype firstNewDirectory, qsizetype firstNewMapFile);
     // The directory could not be read to its end; the names so far stay.
     void failed(const QString& reason);
 
@@ -109,12 +110,14 @@ private:
     Text names_;
     Text keys_;  // freed once sorted
     std::vector<Entry> entries_;
+    std::vector<Entry> merged_;  // where the runs are merged to
     std::size_t position_ = 0;  // of the phase's work
     std::size_t runLength_ = 0; // of the sorted runs being merged
+    std::size_t pairStart_ = 0, left_ = 0, right_ = 0;  // the pair of runs being merged
     std::size_t announced_ = 0; // entries handed out and announced by grew()
     std::pair<qsizetype, qsizetype> firstUnannounced_;  // directory and file
     QStringList directories_;
-    std::vector<Name> files_;
+    std::vector<Name> mapFiles_;
 };
 
 // The process's current directory, or the system's reason why it has none

@@ -32,12 +32,18 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     setTabOrder(File1, txtfilename);
     setTabOrder(txtfilename, Command1);
     Drive1->setFocus();
-    // The focus is shown from the start, not only once the keyboard has moved it.
-    setAttribute(Qt::WA_KeyboardFocusChange);
 
     Drive1->setDrives(MountedDrives());
     StartAt();
     connectHandlers();
+}
+
+void fmrmaps::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The focus is drawn from the start, not only once the keyboard has
+    // moved it (showing a window forgets that it has).
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void fmrmaps::connectHandlers()
