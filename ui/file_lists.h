@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -89,14 +90,14 @@ private:
     };
     struct Entry {
         Name name;
-        Name key;  // the name case-folded, in keys_
+        Name key;  // the name case-folded, in keys_; none for an ASCII name, folded as it is compared
         bool directory = false;
     };
     enum class Phase { Read, Sort, Merge, HandOut, Done };
 
     explicit DirectoryReading(QString path);
 
-    // Keeps the entry if it is a directory or a regular file.
+    // Keeps the entry if it is a directory or a regular file named like a map.
     void take(const std::filesystem::directory_entry& entry);
     bool less(const Entry& a, const Entry& b) const;
 
@@ -115,7 +116,7 @@ private:
     std::size_t runLength_ = 0; // of the sorted runs being merged
     std::size_t pairStart_ = 0, left_ = 0, right_ = 0;  // the pair of runs being merged
     std::size_t announced_ = 0; // entries handed out and announced by grew()
-    std::pair<qsizetype, qsizetype> firstUnannounced_;  // directory and file
+    std::pair<qsizetype, qsizetype> firstUnannounced_;  // directory and map file
     QStringList directories_;
     std::vector<Name> mapFiles_;
 };
