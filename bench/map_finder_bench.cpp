@@ -3,8 +3,9 @@
 // directory holding FILES map files and DIRECTORIES subdirectories (default
 // 100 000 and 2 000; made once under $TMPDIR/orvane-bench-finder). Reports
 // the time from the click until the finder's window is on screen, until its
-// lists are complete, and the longest time the event loop was kept from a
-// 5 ms timer meanwhile (how long the window could not react to the operator).
+// lists are complete, the longest time the event loop was kept from a 5 ms
+// timer meanwhile (how long the window could not react to the operator), how
+// long closing the finder takes, and the process's peak resident memory.
 //   QT_QPA_PLATFORM=xcb build/bench/orvane_map_finder_bench   (bench/map_finder runs it on Xvfb)
 #include "app_context.h"
 #include "file_lists.h"
@@ -82,7 +83,20 @@ struct Run {
     double shown = 0;     // ms from the click until the finder is on screen
     double complete = 0;  // ms until both lists hold everything
     double longestStall = 0;
+    double close = 0;  // ms the event loop is kept by closing the finder
 };
+
+// The process's peak resident memory in MiB.
+double PeakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
 
 int Count(const QTreeWidget* directories)
 {
@@ -137,17 +151,20 @@ Run OpenFinder(int files, int directories)
     const int mapFiles = files - (files + 9) / 10;
     QElapsedTimer timeout;
     timeout.start();
-    while ((fileList->count() < mapFiles || Count(directoryList) < directories) && timeout.elapsed() < 60000)
+    while ((fileList->model()->rowCount() < mapFiles || Count(directoryList) < directories) && timeout.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     run.complete = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    if (fileList->count() != mapFiles || Count(directoryList) != directories)
-        std::fprintf(stderr, "incomplete: %d of %d files, %d of %d directories\n", fileList->count(), mapFiles,
+    if (fileList->model()->rowCount() != mapFiles || Count(directoryList) != directories)
+        std::fprintf(stderr, "incomplete: %d of %d files, %d of %d directories\n", fileList->model()->rowCount(), mapFiles,
                      Count(directoryList), directories);
     // One more probe period, so a stall at the very end counts.
     QTest::qWait(10);
     probe.stop();
+    QElapsedTimer closing;
+    closing.start();
     finder->close();
     delete finder;
+    run.close = static_cast<double>(closing.nsecsElapsed()) / 1e6;
     return run;
 }
 
@@ -170,15 +187,17 @@ int main(int argc, char* argv[])
     QDir::setCurrent(tree);
     std::printf("TREE %s\n", qPrintable(tree));
 
-    std::vector<double> shown, complete, stall;
+    std::vector<double> shown, complete, stall, close;
     OpenFinder(files, directories);  // warm the file system's caches
     for (int i = 0; i < runs; ++i) {
         const Run run = OpenFinder(files, directories);
         shown.push_back(run.shown);
         complete.push_back(run.complete);
         stall.push_back(run.longestStall);
+        close.push_back(run.close);
     }
-    std::printf("SHOWN %.1f\nCOMPLETE %.1f\nSTALL %.1f\nWORST_STALL %.1f\n", Median(shown), Median(complete),
-                Median(stall), *std::max_element(stall.begin(), stall.end()));
+    std::printf("SHOWN %.1f\nCOMPLETE %.1f\nSTALL %.1f\nWORST_STALL %.1f\nCLOSE %.1f\nWORST_CLOSE %.1f\nPEAK_MIB %.1f\n",
+                Median(shown), Median(complete), Median(stall), *std::max_element(stall.begin(), stall.end()),
+                Median(close), *std::max_element(close.begin(), close.end()), PeakMemory());
     return 0;
 }

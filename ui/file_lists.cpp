@@ -1,12 +1,17 @@
 #include "file_lists.h"
 
 #include "controls.h"
+#ifndef _WIN32
+#include "utf8.h"
+#endif
 
+#include <QAbstractListModel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -23,14 +28,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Qt and the file system agree on the names' encoding: UTF-16 on Windows,
-// the locale's 8-bit names (UTF-8 in practice) elsewhere.
+// On Windows Qt and the file system share UTF-16. Elsewhere names are
+// bytes, UTF-8 in practice; a byte that is not part of well-formed UTF-8
+// becomes the lone surrogate U+DC00 + its value (always U+DC80 to U+DCFF,
+// which well-formed UTF-8 never decodes to), so the name goes back to the
+// file system as the bytes it came from.
+#ifndef _WIN32
+constexpr char16_t KeptByte = 0xDC00;
+
+bool IsKeptByte(const QString& text, qsizetype i)
+{
+    const char16_t code = text.at(i).unicode();
+    return code >= KeptByte + 0x80 && code <= KeptByte + 0xFF && (i == 0 || !text.at(i - 1).isHighSurrogate());
+}
+#endif
+
 fs::path ToFsPath(const QString& path)
 {
 #ifdef _WIN32
     return fs::path(QDir::toNativeSeparators(path).toStdWString());
 #else
-    return fs::path(QFile::encodeName(path).toStdString());
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(path.size()));
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!IsKeptByte(path, i))
+            continue;
+        bytes += QStringView(path).mid(done, i - done).toUtf8().toStdString();
+        bytes += static_cast<char>(path.at(i).unicode() - KeptByte);
+        done = i + 1;
+    }
+    bytes += QStringView(path).mid(done).toUtf8().toStdString();
+    return fs::path(std::move(bytes));
 #endif
 }
 
@@ -39,7 +68,22 @@ QString FromFsPath(const fs::path& path)
 #ifdef _WIN32
     return QString::fromStdWString(path.native());
 #else
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    namespace utf8 = platform::utf8;
+    const std::string_view bytes = path.native();
+    if (utf8::FirstMalformed(bytes) == std::string_view::npos)
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString name;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        const char32_t code = utf8::Next(bytes, pos);
+        if (code != utf8::Malformed) {
+            name += QChar::fromUcs4(code);
+            continue;
+        }
+        for (std::size_t i = start; i < pos; ++i)
+            name += QChar(static_cast<char16_t>(KeptByte + static_cast<unsigned char>(bytes[i])));
+    }
+    return name;
 #endif
 }
 
@@ -55,7 +99,8 @@ Failure Reason(const std::error_code& error)
 constexpr std::size_t ReadAtOnceUpTo = 1000;  // entries: a directory no larger is read whole at once
 constexpr qint64 SliceNanoseconds = 5'000'000;
 constexpr std::size_t SortedRun = 4096;       // entries sorted in one go before the runs are merged
-constexpr std::size_t HandOutBatch = 1024;    // names handed to the lists in one go
+constexpr std::size_t HandOutBatch = 1024;    // names handed to the lists in the first go; then as many as are out
+constexpr quint32 TextBlock = 1u << 17;       // UTF-16 units: a name is at most a few hundred
 
 Qt::CaseSensitivity PathCase()
 {
@@ -84,8 +129,18 @@ bool IsOnDrive(const QString& path, const QString& root)
 QString EntryText(const QString& cleanPath)
 {
     if (IsRoot(cleanPath))
-        return VisibleName(QDir::toNativeSeparators(cleanPath));
-    return VisibleName(cleanPath.mid(cleanPath.lastIndexOf(QLatin1Char('/')) + 1));
+        return ShownName(QDir::toNativeSeparators(cleanPath));
+    return ShownName(cleanPath.mid(cleanPath.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+bool IsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t AsciiFolded(char16_t code)
+{
+    return code >= u'A' && code <= u'Z' ? static_cast<char16_t>(code + (u'a' - u'A')) : code;
 }
 
 #ifndef _WIN32
@@ -114,9 +169,28 @@ bool IsPseudoFileSystem(const QByteArray& type, const QString& root)
 
 // ---- Name rules --------------------------------------------------------------
 
-bool IsMapFileName(const QString& name)
+QString ShownName(const QString& name)
 {
-    return name.contains(QLatin1String(".map"), Qt::CaseInsensitive);
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (shown.at(i).isSurrogate())
+            shown[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return VisibleName(shown);
+}
+
+bool IsMapFileName(QStringView name)
+{
+    // No character beyond ASCII folds to these, so ASCII folding is enough;
+    // a million names are matched in a few milliseconds.
+    for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
+        if (name[i] == u'.' && AsciiFolded(name[i + 1].unicode()) == u'm'
+            && AsciiFolded(name[i + 2].unicode()) == u'a' && AsciiFolded(name[i + 3].unicode()) == u'p')
+            return true;
+    }
+    return false;
 }
 
 QString WithoutLastFourCharacters(const QString& name)
@@ -132,7 +206,31 @@ QString WithoutLastFourCharacters(const QString& name)
 
 // ---- Reading a directory -----------------------------------------------------
 
+quint32 DirectoryReading::Text::add(QStringView text)
+{
+    const auto size = static_cast<quint32>(text.size());
+    if (blocks_.empty() || used_ + size > TextBlock) {
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(TextBlock));
+        used_ = 0;
+    }
+    std::copy(text.utf16(), text.utf16() + size, blocks_.back().get() + used_);
+    const auto place = static_cast<quint32>(blocks_.size() - 1) * TextBlock + used_;
+    used_ += size;
+    return place;
+}
+
+QStringView DirectoryReading::Text::at(quint32 place, quint16 size) const
+{
+    return QStringView(blocks_[place / TextBlock].get() + place % TextBlock, size);
+}
+
 DirectoryReading::DirectoryReading(QString path) : path_(std::move(path)) {}
+
+QStringView DirectoryReading::mapFile(qsizetype index) const
+{
+    const Name& name = mapFiles_[static_cast<std::size_t>(index)];
+    return names_.at(name.place, name.size);
+}
 
 Result<std::shared_ptr<DirectoryReading>> DirectoryReading::Start(const QString& path)
 {
@@ -143,8 +241,8 @@ Result<std::shared_ptr<DirectoryReading>> DirectoryReading::Start(const QString&
         return Reason(error);
     // The first entries at once: a directory that holds no more is read,
     // sorted and handed out before the lists are shown.
-    for (; reading->next_ != fs::directory_iterator() && reading->entries_.size() <= ReadAtOnceUpTo;
-         reading->next_.increment(error)) {
+    for (std::size_t seen = 0; reading->next_ != fs::directory_iterator() && seen <= ReadAtOnceUpTo;
+         reading->next_.increment(error), ++seen) {
         if (error)
             return Reason(error);
         reading->take(*reading->next_);
@@ -168,8 +266,35 @@ void DirectoryReading::take(const fs::directory_entry& entry)
     bool directory = entry.is_directory(typeError) && !typeError;
     if (!directory && (typeError || !entry.is_regular_file(typeError) || typeError))
         return;
-    QString name = FromFsPath(entry.path().filename());
-    entries_.push_back({name.toCaseFolded(), std::move(name), directory});
+    const QString name = FromFsPath(entry.path().filename());
+    if (!directory && !IsMapFileName(name))
+        return;
+    const auto size = static_cast<quint16>(name.size());
+    Entry kept{{names_.add(name), size}, {}, directory};
+    // An ASCII name is folded as it is compared; only others keep a key.
+    if (!IsAscii(name)) {
+        const QString key = name.toCaseFolded();
+        kept.key = {keys_.add(key), static_cast<quint16>(key.size())};
+    }
+    entries_.push_back(kept);
+}
+
+bool DirectoryReading::less(const Entry& a, const Entry& b) const
+{
+    const QStringView nameA = names_.at(a.name.place, a.name.size);
+    const QStringView nameB = names_.at(b.name.place, b.name.size);
+    const QStringView keyA = a.key.size ? keys_.at(a.key.place, a.key.size) : nameA;
+    const QStringView keyB = b.key.size ? keys_.at(b.key.place, b.key.size) : nameB;
+    const qsizetype common = std::min(keyA.size(), keyB.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t codeA = a.key.size ? keyA[i].unicode() : AsciiFolded(keyA[i].unicode());
+        const char16_t codeB = b.key.size ? keyB[i].unicode() : AsciiFolded(keyB[i].unicode());
+        if (codeA != codeB)
+            return codeA < codeB;
+    }
+    if (keyA.size() != keyB.size())
+        return keyA.size() < keyB.size();
+    return nameA < nameB;
 }
 
 void DirectoryReading::scheduleStep()
@@ -183,10 +308,7 @@ void DirectoryReading::scheduleStep()
 
 bool DirectoryReading::step(qint64 sliceNanoseconds)
 {
-    const auto less = [](const Entry& a, const Entry& b) {
-        const int order = QString::compare(a.key, b.key);
-        return order != 0 ? order < 0 : a.name < b.name;
-    };
+    const auto less = [this](const Entry& a, const Entry& b) { return this->less(a, b); };
     QElapsedTimer slice;
     slice.start();
     while (slice.nsecsElapsed() < sliceNanoseconds) {
@@ -214,38 +336,67 @@ bool DirectoryReading::step(qint64 sliceNanoseconds)
             position_ = end;
             if (position_ >= entries_.size()) {
                 phase_ = Phase::Merge;
-                position_ = 0;
                 runLength_ = SortedRun;
+                position_ = pairStart_ = left_ = 0;
+                right_ = std::min(SortedRun, entries_.size());
             }
             break;
         }
         case Phase::Merge: {
-            if (runLength_ >= entries_.size()) {
+            // Pairs of sorted runs merged into the other buffer, an entry at a
+            // time, so that a slice can end anywhere in a merge.
+            const std::size_t size = entries_.size();
+            if (runLength_ >= size) {
                 phase_ = Phase::HandOut;
                 position_ = 0;
+                merged_ = {};
+                keys_.clear();
                 break;
             }
-            const std::size_t middle = std::min(position_ + runLength_, entries_.size());
-            const std::size_t end = std::min(middle + runLength_, entries_.size());
-            std::inplace_merge(entries_.begin() + static_cast<std::ptrdiff_t>(position_),
-                               entries_.begin() + static_cast<std::ptrdiff_t>(middle),
-                               entries_.begin() + static_cast<std::ptrdiff_t>(end), less);
-            position_ = end;
-            if (position_ >= entries_.size()) {
-                position_ = 0;
-                runLength_ *= 2;
+            merged_.resize(size);
+            std::size_t middle = std::min(pairStart_ + runLength_, size);
+            std::size_t end = std::min(middle + runLength_, size);
+            for (int i = 0; i < 4096; ++i) {
+                if (left_ == middle && right_ == end) {
+                    pairStart_ = end;
+                    if (pairStart_ >= size) {
+                        std::swap(entries_, merged_);
+                        runLength_ *= 2;
+                        pairStart_ = 0;
+                    }
+                    left_ = pairStart_;
+                    right_ = middle = std::min(pairStart_ + runLength_, size);
+                    end = std::min(middle + runLength_, size);
+                    position_ = pairStart_;
+                    if (pairStart_ == 0)
+                        break;
+                    continue;
+                }
+                // The left run first among equals: the merge keeps the order.
+                if (right_ == end || (left_ < middle && !less(entries_[right_], entries_[left_])))
+                    merged_[position_++] = entries_[left_++];
+                else
+                    merged_[position_++] = entries_[right_++];
             }
             break;
         }
         case Phase::HandOut: {
-            const qsizetype firstDirectory = directories_.size();
-            const qsizetype firstFile = files_.size();
-            const std::size_t end = std::min(position_ + HandOutBatch, entries_.size());
+            // Up to as many again as are out, so that the lists grow in a
+            // few steps however long they get.
+            const std::size_t batchEnd = std::min(announced_ + std::max(HandOutBatch, announced_), entries_.size());
+            const std::size_t end = std::min(position_ + HandOutBatch, batchEnd);
             for (; position_ < end; ++position_) {
-                Entry& entry = entries_[position_];
-                (entry.directory ? directories_ : files_).append(std::move(entry.name));
+                const Entry& entry = entries_[position_];
+                if (entry.directory)
+                    directories_.append(names_.at(entry.name.place, entry.name.size).toString());
+                else
+                    mapFiles_.push_back(entry.name);
             }
-            emit grew(firstDirectory, firstFile);
+            if (position_ < batchEnd)
+                break;
+            emit grew(std::exchange(firstUnannounced_.first, directories_.size()),
+                      std::exchange(firstUnannounced_.second, mapFileCount()));
+            announced_ = position_;
             if (position_ >= entries_.size()) {
                 phase_ = Phase::Done;
                 entries_ = {};
@@ -455,7 +606,7 @@ void DirectoryList::addSubdirectories(qsizetype from)
     QList<QTreeWidgetItem*> items;
     items.reserve(names.size() - from);
     for (qsizetype i = from; i < names.size(); ++i) {
-        auto* item = new QTreeWidgetItem(QStringList{VisibleName(names[i])});
+        auto* item = new QTreeWidgetItem(QStringList{ShownName(names[i])});
         item->setData(0, Qt::UserRole, parent + names[i]);
         item->setIcon(0, closedFolder);
         items.append(item);
@@ -472,12 +623,6 @@ void DirectoryList::open(QTreeWidgetItem* item)
         emit openFailed(QDir::toNativeSeparators(target), QString::fromStdString(opened.reason()));
 }
 
-QTreeWidgetItem* DirectoryList::entry(const QString& text) const
-{
-    const QList<QTreeWidgetItem*> found = findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.constLast();
-}
-
 void DirectoryList::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
@@ -490,54 +635,86 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 
 // ---- Files -------------------------------------------------------------------
 
-FileList::FileList(QWidget* parent) : QListWidget(parent)
+// The map files of one reading as it hands them out, a row each.
+class MapFileModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const std::shared_ptr<DirectoryReading>& reading() const { return reading_; }
+
+    void show(std::shared_ptr<DirectoryReading> reading)
+    {
+        disconnect(growing_);
+        beginResetModel();
+        reading_ = std::move(reading);
+        rows_ = 0;
+        endResetModel();
+        add();
+        growing_ = connect(reading_.get(), &DirectoryReading::grew, this, &MapFileModel::add);
+    }
+
+    // The name as the file system has it.
+    QString name(int row) const
+    {
+        return row >= 0 && row < rows_ ? reading_->mapFile(row).toString() : QString();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : rows_;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        return ShownName(name(index.row()));
+    }
+
+private:
+    // The map files handed out since the last time.
+    void add()
+    {
+        const int count = static_cast<int>(reading_->mapFileCount());
+        if (count == rows_)
+            return;
+        beginInsertRows({}, rows_, count - 1);
+        rows_ = count;
+        endInsertRows();
+    }
+
+    std::shared_ptr<DirectoryReading> reading_;
+    QMetaObject::Connection growing_;
+    int rows_ = 0;  // the reading's map files shown so far
+};
+
+FileList::FileList(QWidget* parent) : QListView(parent), files_(new MapFileModel(this))
 {
+    setModel(files_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row is one line of text: the view need not measure each of a
-    // hundred thousand names.
+    // million names.
     setUniformItemSizes(true);
     SelectFirstOnFirstArrow(this);
-    connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit fileClicked(names_.value(row(item))); });
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex& index) { emit fileClicked(files_->name(index.row())); });
     // Moving through the list with the arrow keys chooses as a click does.
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = selectedItems();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
         if (!selected.isEmpty())
-            emit fileClicked(names_.value(row(selected.constFirst())));
+            emit fileClicked(files_->name(selected.constFirst().row()));
     });
 }
 
 QString FileList::path() const
 {
-    return reading_ ? QDir::toNativeSeparators(reading_->path()) : QString();
+    return files_->reading() ? QDir::toNativeSeparators(files_->reading()->path()) : QString();
 }
 
 void FileList::show(std::shared_ptr<DirectoryReading> reading)
 {
-    disconnect(growing_);
-    {
-        const QSignalBlocker quiet(this);
-        clear();
-    }
-    names_.clear();
-    reading_ = std::move(reading);
-    addFiles(0);
-    growing_ = connect(reading_.get(), &DirectoryReading::grew, this,
-                       [this](qsizetype, qsizetype firstNewFile) { addFiles(firstNewFile); });
-}
-
-void FileList::addFiles(qsizetype from)
-{
-    const QStringList& files = reading_->files();
-    QStringList shown;
-    for (qsizetype i = from; i < files.size(); ++i) {
-        if (IsMapFileName(files[i])) {
-            names_.append(files[i]);
-            shown.append(VisibleName(files[i]));
-        }
-    }
-    if (!shown.isEmpty())
-        addItems(shown);
+    files_->show(std::move(reading));
 }
 
 }  // namespace orvane::ui

@@ -20,6 +20,12 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     txtfilename = AddLineEdit(this, "txtfilename", {120, 4800, 5175, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit"), {1560, 5400, 1935, 375});
     FitCaptions(this);
+    // The lists and the box have no caption of their own: screen readers
+    // name them by what they hold.
+    Drive1->setAccessibleName(QStringLiteral("Drives"));
+    Dir1->setAccessibleName(QStringLiteral("Directories"));
+    File1->setAccessibleName(QStringLiteral("Map files"));
+    txtfilename->setAccessibleName(QStringLiteral("Map name"));
 
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);
@@ -31,6 +37,14 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     StartAt();
     connectHandlers();
     ReportCutPastes(this, context_.messages);
+}
+
+void fmrmaps::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The focus is drawn from the start, not only once the keyboard has
+    // moved it (showing a window forgets that it has).
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void fmrmaps::connectHandlers()
@@ -67,12 +81,12 @@ void fmrmaps::directoryChanged()
     // The name box, and from it the main window's custom map box, never
     // receives a control character: a line break there would put a line of
     // its own into the script.
-    txtfilename->setText(VisibleName(Dir1->path()));
+    txtfilename->setText(ShownName(Dir1->path()));
 }
 
 void fmrmaps::fileClicked(const QString& name)
 {
-    txtfilename->setText(WithoutLastFourCharacters(VisibleName(name)));
+    txtfilename->setText(WithoutLastFourCharacters(ShownName(name)));
 }
 
 void fmrmaps::submitMapName()
@@ -105,8 +119,11 @@ void fmrmaps::StartAt()
     const Result<QString> currentDirectory = CurrentDirectory();
     if (!currentDirectory) {
         ReportUnreadable(QStringLiteral("The current directory"), currentDirectory.reason());
-        if (!Drive1->drives().isEmpty())
-            [[maybe_unused]] const Status shown = ShowQuietly(Drive1->drives().constFirst().root);
+        if (Drive1->drives().isEmpty())
+            return;
+        const Drive& first = Drive1->drives().constFirst();
+        if (const Status shown = ShowQuietly(first.root); !shown)
+            ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(first.text), shown.reason());
         return;
     }
     const QString current = currentDirectory.value();

@@ -25,6 +25,9 @@ signals:
     // Submit: the text of the name box, as it stands.
     void mapNameSubmitted(const QString& name);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void connectHandlers();
     void driveChanged();

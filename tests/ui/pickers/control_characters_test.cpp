@@ -115,8 +115,7 @@ void ControlCharactersTest::fileNameGoesOnAsOneLine()
     auto* finder = OpenWindow<ui::fmrmaps>();
     QVERIFY(finder);
     auto* files = Control<ui::FileList>(finder, "File1");
-    QCOMPARE(files->count(), 1);
-    QCOMPARE(files->item(0)->text(), listed);
+    QCOMPARE(ListRows(files), QStringList{listed});
     ClickListItem(files, listed);
     QCOMPARE(Control<QLineEdit>(finder, "txtfilename")->text(), handedOn);
     QVERIFY(Click(Control<QPushButton>(finder, "Command1")));

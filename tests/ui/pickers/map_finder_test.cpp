@@ -5,7 +5,10 @@
 #include "fmrmaps.h"
 #include "picker_fixture.h"
 
+#include <QAccessible>
+#include <QImage>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTest>
@@ -15,19 +18,15 @@
 #include <memory>
 #include <system_error>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 using namespace orvane;
 using namespace orvane::testing;
 using ui::fmrmaps;
 
 namespace {
-
-QStringList Items(const QListWidget* list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names.append(list->item(row)->text());
-    return names;
-}
 
 QString Reason(std::errc code)
 {
@@ -207,7 +206,7 @@ private slots:
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        QCOMPARE(Items(Control<ui::FileList>(w, "File1")), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
+        QCOMPARE(ListRows(Control<ui::FileList>(w, "File1")), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
                                                "old.map.bak", "zulu.Map"}));
     }
 
@@ -269,7 +268,7 @@ private slots:
             QCOMPARE(item->child(i)->childCount(), 0);
         }
         QCOMPARE(subdirectories, (QStringList{"custom", "folder.map"}));
-        QVERIFY(!Items(Control<ui::FileList>(w, "File1")).contains(QStringLiteral("folder.map")));
+        QVERIFY(!ListRows(Control<ui::FileList>(w, "File1")).contains(QStringLiteral("folder.map")));
     }
 
     void openingADirectoryMakesItCurrent()
@@ -279,15 +278,15 @@ private slots:
         DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("maps"));
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
         QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps")));
 
         // Enter opens the entry the keyboard is on.
         Control<ui::DirectoryList>(w, "Dir1")->setFocus();
-        Control<ui::DirectoryList>(w, "Dir1")->setCurrentItem(Control<ui::DirectoryList>(w, "Dir1")->entry(QStringLiteral("custom")));
+        Control<ui::DirectoryList>(w, "Dir1")->setCurrentItem(DirectoryEntry(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("custom")));
         QTest::keyClick(Control<ui::DirectoryList>(w, "Dir1"), Qt::Key_Return);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps/custom")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 0);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 0);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps/custom")));
 
         // An ancestor is opened the same way.
@@ -314,7 +313,7 @@ private slots:
         QTest::keyClick(Control<ui::DriveList>(w, "Drive1"), Qt::Key_Down);
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);  // the directory handler ran first
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);  // the directory handler ran first
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), mapsText);
         QVERIFY(messages_->messages.isEmpty());
     }
@@ -335,16 +334,25 @@ private slots:
 
     // ---- a large directory ----------------------------------------------------
 
-    // More names than are read at once: the lists fill from the event loop,
-    // in batches, and end up as a small directory's would, in the order of
-    // the names without regard to case.
+    // More names than are read at once, and than are sorted in one go: the
+    // lists fill from the event loop, in batches, and end up as a small
+    // directory's would, in the order of the names without regard to case.
     void aLargeDirectoryIsListedInFull()
     {
         const QString big = at(QStringLiteral("big"));
         QVERIFY(QDir().mkpath(big));
         QStringList maps, directories;
-        for (int i = 0; i < 3000; ++i) {
-            const QString name = QStringLiteral("%1map%2.map").arg(i % 3 ? QStringLiteral("Z") : QStringLiteral("a")).arg(i);
+        constexpr int mapCount = 9000;
+        // Both cases, letters beyond ASCII, and names that differ only in case.
+        const QStringList starts{QStringLiteral("Z"), QStringLiteral("a"), QStringLiteral("\u00c9t"),
+                                 QStringLiteral("\u00e9"), QStringLiteral("Twin"), QStringLiteral("twin")};
+        for (int i = 0; i < mapCount; ++i) {
+#ifdef Q_OS_WIN
+            const int number = i;  // names that differ only in case are one file there
+#else
+            const int number = i / 2;
+#endif
+            const QString name = QStringLiteral("%1map%2.map").arg(starts.at(i % starts.size())).arg(number);
             MakeFile(big + QLatin1Char('/') + name);
             maps.append(name);
             if (i % 4 == 0)
@@ -365,8 +373,8 @@ private slots:
         QVERIFY(w);
         auto* files = Control<ui::FileList>(w, "File1");
         auto* tree = Control<ui::DirectoryList>(w, "Dir1");
-        QTRY_COMPARE(files->count(), 3000);
-        QCOMPARE(Items(files), maps);
+        QTRY_COMPARE(files->model()->rowCount(), mapCount);
+        QCOMPARE(ListRows(files), maps);
         QTreeWidgetItem* current = tree->currentItem();
         QVERIFY(current);
         QTRY_COMPARE(current->childCount(), 1200);
@@ -375,7 +383,7 @@ private slots:
             listed.append(current->child(i)->text(0));
         QCOMPARE(listed, directories);
         QTest::qWait(50);
-        QCOMPARE(files->count(), 3000);  // and no more
+        QCOMPARE(files->model()->rowCount(), mapCount);  // and no more
         ClickListItem(files, maps.last());
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), ui::WithoutLastFourCharacters(maps.last()));
         QVERIFY(messages_->messages.isEmpty());
@@ -394,14 +402,68 @@ private slots:
         window_ = std::make_unique<fmrmaps>(*context_, nullptr);
         auto* files = Control<ui::FileList>(window_.get(), "File1");
         auto* tree = Control<ui::DirectoryList>(window_.get(), "Dir1");
-        QVERIFY(files->count() < 5000);  // the rest comes from the event loop
-        QTRY_VERIFY(tree->entry(QStringLiteral("inner")));
-        tree->open(tree->entry(QStringLiteral("inner")));
+        QVERIFY(files->model()->rowCount() < 5000);  // the rest comes from the event loop
+        QTRY_VERIFY(DirectoryEntry(tree, QStringLiteral("inner")));
+        DoubleClickDirectory(tree, QStringLiteral("inner"));
         QCOMPARE(tree->path(), Native(big + QStringLiteral("/inner")));
-        QCOMPARE(Items(files), QStringList{QStringLiteral("only.map")});
+        QCOMPARE(ListRows(files), QStringList{QStringLiteral("only.map")});
         QTest::qWait(200);
-        QCOMPARE(Items(files), QStringList{QStringLiteral("only.map")});
+        QCOMPARE(ListRows(files), QStringList{QStringLiteral("only.map")});
         QCOMPARE(tree->currentItem()->childCount(), 0);
+    }
+
+    // A folder whose name is not UTF-8 (as unpacked from a Windows archive):
+    // it opens by the bytes it has, whether entered or started in, and its
+    // maps and folders are listed; the operator reads U+FFFD for the byte.
+    void aFolderWhoseNameIsNotUtf8Opens()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names are UTF-16");
+#else
+        const QByteArray maps = QFile::encodeName(at("maps"));
+        const QByteArray outer = maps + "/caf\xE9";
+        const QByteArray inner = outer + "/\xFFlevel";
+        QVERIFY(::mkdir(outer.constData(), 0755) == 0);
+        QVERIFY(::mkdir(inner.constData(), 0755) == 0);
+        for (const QByteArray& file : {outer + "/first.map", inner + "/second\x80.map"}) {
+            QFile made;
+            QVERIFY(made.open(::fopen(file.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        }
+        // QTemporaryDir cannot remove what it cannot name.
+        const auto removeRaw = qScopeGuard([outer] { std::filesystem::remove_all(outer.toStdString()); });
+        const QString outerShown = QStringLiteral("caf\uFFFD");
+        const QString innerShown = QStringLiteral("\uFFFDlevel");
+
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        auto* tree = Control<ui::DirectoryList>(w, "Dir1");
+        auto* files = Control<ui::FileList>(w, "File1");
+        DoubleClickDirectory(tree, outerShown);
+        QVERIFY(messages_->messages.isEmpty());
+        QCOMPARE(ListRows(files), QStringList{QStringLiteral("first.map")});
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps") + QLatin1Char('/') + outerShown));
+        DoubleClickDirectory(tree, innerShown);
+        QVERIFY(messages_->messages.isEmpty());
+        QCOMPARE(ListRows(files), QStringList{QStringLiteral("second\uFFFD.map")});
+        ClickListItem(files, QStringLiteral("second\uFFFD.map"));
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("second\uFFFD"));
+        // Back up through an ancestor of the same kind.
+        DoubleClickDirectory(tree, outerShown);
+        QVERIFY(messages_->messages.isEmpty());
+        QCOMPARE(ListRows(files), QStringList{QStringLiteral("first.map")});
+
+        // Started with the process's current directory there.
+        window_.reset();
+        cwd_.reset();
+        const QByteArray previous = QFile::encodeName(QDir::currentPath());
+        QVERIFY(::chdir(inner.constData()) == 0);
+        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        const bool started = ::chdir(previous.constData()) == 0;
+        QVERIFY(started);
+        QVERIFY(messages_->messages.isEmpty());
+        QCOMPARE(ListRows(Control<ui::FileList>(window_.get(), "File1")), QStringList{QStringLiteral("second\uFFFD.map")});
+        QVERIFY(DirectoryEntry(Control<ui::DirectoryList>(window_.get(), "Dir1"), outerShown));
+#endif
     }
 
     // ---- what cannot be read -------------------------------------------------
@@ -422,7 +484,7 @@ private slots:
         QCOMPARE(message.parent, QStringLiteral("fmrmaps"));
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
         QCOMPARE(Control<ui::FileList>(w, "File1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("bloodgulch"));
 
         // The finder goes on working.
@@ -456,7 +518,7 @@ private slots:
                                                        .arg(badText, Reason(static_cast<std::errc>(errc))));
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
-        QCOMPARE(Control<ui::FileList>(w, "File1")->count(), 7);
+        QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);
         QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), QStringLiteral("typed"));
 
         // The readable drives still work.
@@ -497,6 +559,61 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), order.at(i));
         }
+    }
+
+    // The drive list, where the focus starts, shows it before any key is
+    // pressed: drawn with the focus, at least half a line's worth of its
+    // pixels (a frame, a dotted rectangle) differ from the list drawn without it.
+    void theDriveListShowsItHasTheFocus()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* drives = Control<ui::DriveList>(w, "Drive1");
+        QCOMPARE(QApplication::focusWidget(), drives);
+        const QImage focused = drives->grab().toImage();
+        Control<QLineEdit>(w, "txtfilename")->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(!drives->hasFocus());
+        const QImage unfocused = drives->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        int differ = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                differ += focused.pixel(x, y) != unfocused.pixel(x, y);
+        QVERIFY2(differ > focused.width() / 2, qPrintable(QString::number(differ)));
+    }
+
+    // What a screen reader hears for each control, read from the
+    // accessible tree.
+    void everyControlHasAnAccessibleName()
+    {
+        fmrmaps* w = open(QStringLiteral("maps"));
+        QVERIFY(w);
+        QHash<QString, QString> names;  // by object name
+        QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(w)};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* node = pending.takeFirst();
+            QVERIFY(node);
+            if (node->object() && node->object() != w && node->object()->isWidgetType())
+                names.insert(node->object()->objectName(), node->text(QAccessible::Name));
+            for (int i = 0; i < node->childCount(); ++i)
+                if (QAccessibleInterface* child = node->child(i); child && child->object() && child->object()->isWidgetType())
+                    pending.append(child);
+        }
+        const QHash<QString, QString> expected{
+#ifdef Q_OS_WIN
+            {"Drive1", "Drives"},
+#else
+            // Qt names a combo box on Linux by the entry it shows.
+            {"Drive1", Control<ui::DriveList>(w, "Drive1")->currentText()},
+#endif
+            {"Dir1", "Directories"},
+            {"File1", "Map files"},
+            {"txtfilename", "Map name"},
+            {"Command1", "Submit"}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(names.value(it.key()), it.value());
     }
 };
 

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QPoint>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -31,19 +31,37 @@ private:
     QString previous_;
 };
 
-// Clicks the one item with this text, scrolled into view first.
-inline void ClickListItem(QListWidget* list, const QString& text)
+// What a list shows, row by row.
+inline QStringList ListRows(const QAbstractItemView* list)
 {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QStringList rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        rows.append(list->model()->index(row, 0).data().toString());
+    return rows;
+}
+
+// Clicks the one item with this text, scrolled into view first.
+inline void ClickListItem(QAbstractItemView* list, const QString& text)
+{
+    const QModelIndexList found =
+        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchExactly);
     QVERIFY2(found.size() == 1, qPrintable(text));
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    list->scrollTo(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
+}
+
+// The directory list's entry with this text (a subdirectory, an ancestor or
+// the root as shown), or null.
+inline QTreeWidgetItem* DirectoryEntry(const ui::DirectoryList* list, const QString& text)
+{
+    const QList<QTreeWidgetItem*> found = list->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.constLast();
 }
 
 // Opens a directory entry as the operator does, with a double-click.
 inline void DoubleClickDirectory(ui::DirectoryList* list, const QString& text)
 {
-    QTreeWidgetItem* item = list->entry(text);
+    QTreeWidgetItem* item = DirectoryEntry(list, text);
     QVERIFY2(item, qPrintable(text));
     list->scrollToItem(item);
     // What the system delivers for a double-click: a click, then the second press as a double-click.
