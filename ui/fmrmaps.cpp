@@ -108,7 +108,7 @@ void fmrmaps::StartAt()
             [[maybe_unused]] const Status shown = ShowQuietly(Drive1->drives().constFirst().root);
         return;
     }
-    const QString current = currentDirectory.value();
+    const QString& current = currentDirectory.value();
     const Status shown = ShowQuietly(current);
     if (shown)
         return;

@@ -40,10 +40,9 @@ int RunProgram(int argc, char* argv[])
 {
     platform::PrepareProcess();
     if (DisplayMissing(argc, argv)) {
-        std::fprintf(stderr,
-                     "OrvaneDED is a desktop program and needs a display, but neither DISPLAY nor "
-                     "WAYLAND_DISPLAY is set.\n"
-                     "Start it from a terminal or file manager of your desktop session.\n");
+        std::fprintf(stderr, "OrvaneDED is a desktop program and needs a display, but neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set.\n"
+                             "Start it from a terminal or file manager of your desktop session.\n");
         return 2;
     }
 
