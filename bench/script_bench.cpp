@@ -34,10 +34,6 @@ std::filesystem::path BenchDirectory()
 class BenchSystem : public platform::System {
 public:
     Result<std::string> ExecutableDirectory() const override { return BenchDirectory().string(); }
-    platform::OpenVerdict OpenWithAssociatedApplication(const std::string&, platform::WindowHandle) const override
-    {
-        return platform::OpenVerdict(42);
-    }
 };
 
 void BM_AppendLine(benchmark::State& state)
@@ -69,7 +65,7 @@ void BM_SaveInitFile(benchmark::State& state)
         state.PauseTiming();
         std::string copy = script;
         state.ResumeTiming();
-        const auto outcome = script::SaveInitFile(std::move(copy), script::YesNoChoice::None, system, 0);
+        const auto outcome = script::SaveInitFile(std::move(copy), script::YesNoChoice::None, system);
         if (!outcome.written)
             state.SkipWithError("save failed");
     }

@@ -33,17 +33,9 @@ public:
         return {};
     }
     bool Exists(const std::string&) const override { return false; }
-    platform::OpenVerdict OpenWithAssociatedApplication(const std::string& path,
-                                                        platform::WindowHandle) const override
-    {
-        openedPath = path;
-        return platform::OpenVerdict(shellAnswer);
-    }
 
-    int shellAnswer = 42;
     mutable std::optional<std::string> written;
     mutable std::string writtenPath;
-    mutable std::optional<std::string> openedPath;
 };
 
 YesNoChoice Choice(FuzzedDataProvider& data)
@@ -110,18 +102,17 @@ void CheckMapLine(FuzzedDataProvider& data, const std::string& script)
 void CheckSave(FuzzedDataProvider& data, const std::string& script)
 {
     MemorySystem system;
-    system.shellAnswer = data.ConsumeIntegralInRange(0, 64);
     const YesNoChoice start = Choice(data);
 
-    const SaveOutcome outcome = SaveInitFile(script, start, system, 7);
+    const SaveOutcome outcome = SaveInitFile(script, start, system);
     const std::string expected = start == YesNoChoice::Yes ? script + "\r\nsv_mapcycle_begin" : script;
     FUZZ_CHECK(outcome.script == expected);
     FUZZ_CHECK(outcome.path == "dir" + std::string(1, platform::PathSeparator) + "Init.TXT");
 
     const platform::Encoded encoded = platform::Encode(expected);
     if (encoded.failure) {
-        // Nothing written or opened, and the operator is told where.
-        FUZZ_CHECK(!system.written && !system.openedPath && !outcome.written && !outcome.opened);
+        // Nothing written, and the operator is told where.
+        FUZZ_CHECK(!system.written && !outcome.written);
         FUZZ_CHECK(outcome.message && outcome.message->find("line " + std::to_string(encoded.failure->line) + " holds")
                                           != std::string::npos);
         return;
@@ -129,11 +120,11 @@ void CheckSave(FuzzedDataProvider& data, const std::string& script)
     // Exactly the script's characters, one byte each, and back.
     FUZZ_CHECK(outcome.written && system.written == encoded.bytes);
     FUZZ_CHECK(platform::Decode(*system.written) == expected);
-    FUZZ_CHECK(system.writtenPath == outcome.path && system.openedPath == outcome.path);
-    // The answer is there at once, so nothing is left pending.
-    FUZZ_CHECK(!outcome.pendingOpen);
-    FUZZ_CHECK(outcome.opened == (system.shellAnswer > platform::ShellFailureLimit));
-    FUZZ_CHECK(outcome.message.has_value() == !outcome.opened);
+    FUZZ_CHECK(system.writtenPath == outcome.path && !outcome.message);
+    // The shell's answer is worded as a failure exactly up to the limit.
+    const int shellCode = data.ConsumeIntegralInRange(0, 64);
+    const std::optional<std::string> verdict = OpenVerdictMessage(outcome.path, shellCode);
+    FUZZ_CHECK(verdict.has_value() == (shellCode <= platform::ShellFailureLimit));
 }
 
 }  // namespace

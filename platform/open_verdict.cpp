@@ -5,109 +5,87 @@
 #ifndef _WIN32
 #include <cerrno>
 
-#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 namespace orvane::platform {
 
-OpenVerdict OpenVerdict::FromPipe(int readEnd) noexcept
+#ifndef _WIN32
+namespace {
+
+// An opener's exit status as a ShellExecute-style code. Both openers exit
+// with 0 once the application has started; xdg-open says with 2 that the
+// file is not there (gio says 2 of every failure: the operator reads the
+// same either way).
+int CodeOf(int status)
 {
-    OpenVerdict verdict;
-    verdict.fd_ = readEnd;
-    return verdict;
+    if (!WIFEXITED(status))
+        return shell_code::NoAssociation;
+    switch (WEXITSTATUS(status)) {
+    case 0:
+        return shell_code::Started;
+    case 2:
+        return shell_code::FileNotFound;
+    default:
+        return shell_code::NoAssociation;
+    }
 }
 
+}  // namespace
+#endif
+
 OpenVerdict::OpenVerdict(OpenVerdict&& other) noexcept
-    : code_(other.code_), fd_(std::exchange(other.fd_, -1)), started_(other.started_)
+    : code_(other.code_), pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1))
 {
 }
 
 OpenVerdict& OpenVerdict::operator=(OpenVerdict&& other) noexcept
 {
     if (this != &other) {
-        close();
+        release();
         code_ = other.code_;
-        fd_ = std::exchange(other.fd_, -1);
-        started_ = other.started_;
+        pid_ = std::exchange(other.pid_, -1);
+        pidfd_ = std::exchange(other.pidfd_, -1);
     }
     return *this;
 }
 
 OpenVerdict::~OpenVerdict()
 {
-    close();
+    // An opener that has ended is reaped; one still running (its window was
+    // closed first) is left to end on its own.
+    answer();
+    release();
 }
 
-void OpenVerdict::close() noexcept
+void OpenVerdict::release() noexcept
 {
 #ifndef _WIN32
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (pidfd_ >= 0)
+        ::close(pidfd_);
 #endif
-    fd_ = -1;
+    pidfd_ = -1;
+    pid_ = -1;
 }
 
-#ifndef _WIN32
-namespace {
-
-// Waits up to timeout for the pipe; true when the answer (or the end of the
-// pipe) is there to read.
-bool Ready(int fd, int timeoutMilliseconds)
-{
-    pollfd pfd{fd, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&pfd, 1, timeoutMilliseconds);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
-}  // namespace
-#endif
-
-std::optional<int> OpenVerdict::poll()
-{
-    if (fd_ < 0)
-        return code_;
-#ifndef _WIN32
-    if (!Ready(fd_, 0))
-        return std::nullopt;
-    int code = 0;
-    ssize_t n;
-    do {
-        n = ::read(fd_, &code, sizeof code);
-    } while (n < 0 && errno == EINTR);
-    // The pipe closed without an answer: whatever was to run the opener died.
-    code_ = n == static_cast<ssize_t>(sizeof code) ? code : 0;
-#endif
-    close();
-    return code_;
-}
-
-int OpenVerdict::expire()
-{
-    if (const std::optional<int> answer = poll())
-        return *answer;
-    code_ = StillRunning;
-    close();
-    return code_;
-}
-
-int OpenVerdict::wait()
+std::optional<int> OpenVerdict::answer()
 {
 #ifndef _WIN32
-    while (fd_ >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            started_ + Deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        Ready(fd_, static_cast<int>(left.count()));
-        if (const std::optional<int> answer = poll())
-            return *answer;
+    if (pidfd_ >= 0) {
+        int status = 0;
+        pid_t ended;
+        do {
+            ended = ::waitpid(pid_, &status, WNOHANG);
+        } while (ended < 0 && errno == EINTR);
+        if (ended == 0)
+            return std::nullopt;
+        // Reaped by someone else (SIGCHLD ignored): it ran, its end is unknown.
+        code_ = ended == pid_ ? CodeOf(status) : shell_code::Started;
+        release();
     }
 #endif
-    return expire();
+    return code_;
 }
 
 }  // namespace orvane::platform

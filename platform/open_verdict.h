@@ -1,9 +1,10 @@
-// The shell's answer to "open this file with its application". ShellExecute
-// answers at once; xdg-open answers when it exits, and the generic xdg-open
-// only exits once the application it started is closed. So the answer is
-// something to wait for without blocking: a descriptor a window's event loop
-// can watch, a poll that never waits, and a deadline after which an opener
-// still running counts as having started its application.
+// The shell's answer to "open this file with its application", a
+// ShellExecute-style code (see ShellFailureLimit). ShellExecute answers at
+// once; xdg-open answers when it exits, and the generic xdg-open only exits
+// once the application it started is closed. So the answer may be still to
+// come: a window's event loop watches descriptor() and takes answer() when it
+// turns readable, and an opener still running at the deadline counts as
+// having started its application.
 #pragma once
 
 #include <chrono>
@@ -11,19 +12,26 @@
 
 namespace orvane::platform {
 
+// The codes this layer answers with, ShellExecute's own.
+namespace shell_code {
+inline constexpr int OutOfResources = 0;  // nothing could be started
+inline constexpr int FileNotFound = 2;    // ERROR_FILE_NOT_FOUND
+inline constexpr int NoAssociation = 31;  // SE_ERR_NOASSOC: no application for the file
+inline constexpr int Started = 42;        // above 32: the application has started
+}  // namespace shell_code
+
 class OpenVerdict {
 public:
-    // How long an opener has to say it failed.
+    // How long an opener has to say it failed; still running then, it started.
     static constexpr std::chrono::milliseconds Deadline{2000};
-    // The code of an opener still running at the deadline: started.
-    static constexpr int StillRunning = 42;
 
-    // An answer known at once, a ShellExecute-style code.
+    // An answer known at once.
     explicit OpenVerdict(int shellCode) noexcept : code_(shellCode) {}
 
-    // An answer to come as one int (a ShellExecute-style code) written into
-    // a pipe; the read end is owned from now on. POSIX only.
-    static OpenVerdict FromPipe(int readEnd) noexcept;
+    // POSIX: the answer of the opener process pid, a child of this process,
+    // still to come. pidfd, readable once the process has ended, is owned
+    // from now on.
+    OpenVerdict(int pid, int pidfd) noexcept : pid_(pid), pidfd_(pidfd) {}
 
     OpenVerdict(OpenVerdict&& other) noexcept;
     OpenVerdict& operator=(OpenVerdict&& other) noexcept;
@@ -31,26 +39,19 @@ public:
     OpenVerdict& operator=(const OpenVerdict&) = delete;
     ~OpenVerdict();
 
-    // Readable when the answer has come; -1 once it is known.
-    int descriptor() const noexcept { return fd_; }
+    // Readable once the opener has ended; -1 when the answer is known.
+    int descriptor() const noexcept { return pidfd_; }
 
-    // The answer, if it has come; never waits.
-    std::optional<int> poll();
-
-    // The deadline has passed: the answer, or StillRunning when none came.
-    int expire();
-
-    // Waits for the answer until the deadline, counted from when the open
-    // was started. For callers without an event loop.
-    int wait();
+    // The answer, if it has come; never waits. An opener that has ended is
+    // reaped, and its descriptor closed.
+    std::optional<int> answer();
 
 private:
-    OpenVerdict() = default;
-    void close() noexcept;
+    void release() noexcept;
 
-    int code_ = 0;
-    int fd_ = -1;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    int code_ = shell_code::OutOfResources;
+    int pid_ = -1;
+    int pidfd_ = -1;
 };
 
 }  // namespace orvane::platform

@@ -16,7 +16,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <shellapi.h>
 
 namespace orvane::platform {
 namespace {
@@ -474,21 +473,6 @@ bool System::Exists(const std::string& path) const
 void PrepareProcess()
 {
     // Windows has no signal for a file-size limit: a failed write is an error.
-}
-
-OpenVerdict System::OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const
-{
-    // ShellExecuteA, the call this program has always made, so the file opens
-    // as it always has (same verb, no parameters, a normal window). The path
-    // is converted here with Encode's no-best-fit rule: a name the code page
-    // cannot hold is reported as not found rather than opened as a look-alike.
-    const Encoded ansi = Encode(path);
-    if (ansi.failure || ansi.bytes.find('\0') != std::string::npos)
-        return OpenVerdict(ERROR_FILE_NOT_FOUND);
-    const HINSTANCE result
-        = ::ShellExecuteA(reinterpret_cast<HWND>(owner), "Open", ansi.bytes.c_str(), "", "", SW_SHOWNORMAL);
-    // ShellExecuteA's answer is there when it returns.
-    return OpenVerdict(static_cast<int>(reinterpret_cast<std::intptr_t>(result)));
 }
 
 const System& NativeSystem()

@@ -12,8 +12,7 @@ Result<std::string> InitFilePath(const platform::System& system)
     return platform::JoinPath(directory.value(), InitFileName);
 }
 
-SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system,
-                         platform::WindowHandle owner)
+SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system)
 {
     SaveOutcome outcome;
     if (startServer == YesNoChoice::Yes)
@@ -40,14 +39,6 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
         return outcome;
     }
     outcome.written = true;
-
-    platform::OpenVerdict verdict = system.OpenWithAssociatedApplication(outcome.path, owner);
-    if (const std::optional<int> shellCode = verdict.poll()) {
-        outcome.opened = *shellCode > platform::ShellFailureLimit;
-        outcome.message = OpenVerdictMessage(outcome.path, *shellCode);
-    } else {
-        outcome.pendingOpen = std::move(verdict);
-    }
     return outcome;
 }
 

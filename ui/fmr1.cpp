@@ -373,22 +373,26 @@ void Fmr1::writeBack(const std::string& before, const std::string& after, bool j
 void Fmr1::saveInitFile()
 {
     const std::string current = CrLfText(txt1);
-    script::SaveOutcome outcome = script::SaveInitFile(current, Answer(startGroup_), context_.system,
-                                                       static_cast<platform::WindowHandle>(winId()));
+    const script::SaveOutcome outcome = script::SaveInitFile(current, Answer(startGroup_), context_.system);
     writeBack(current, outcome.script);
     if (outcome.message)
         context_.messages.inform(this, QString::fromStdString(*outcome.message));
-    if (outcome.pendingOpen)
-        awaitOpenVerdict(std::move(*outcome.pendingOpen), outcome.path);
+    if (outcome.written)
+        openInitFile(outcome.path);
 }
 
-void Fmr1::awaitOpenVerdict(platform::OpenVerdict verdict, const std::string& path)
+void Fmr1::openInitFile(const std::string& path)
 {
-    // Each Save's answer is awaited on its own; the window works on meanwhile.
-    new OpenVerdictWatch(std::move(verdict), this, [this, path](int shellCode) {
+    platform::OpenVerdict verdict
+        = context_.system.OpenWithAssociatedApplication(path, static_cast<platform::WindowHandle>(winId()));
+    const auto tell = [this, path](int shellCode) {
         if (const std::optional<std::string> message = script::OpenVerdictMessage(path, shellCode))
             context_.messages.inform(this, QString::fromStdString(*message));
-    });
+    };
+    if (const std::optional<int> known = verdict.answer())
+        tell(*known);
+    else  // awaited on its own, each Save's; the window works on meanwhile
+        new OpenVerdictWatch(std::move(verdict), this, tell);
 }
 
 void Fmr1::setMotd()

@@ -4,8 +4,6 @@
 
 #include "app_context.h"
 
-#include "open_verdict.h"
-
 #include <QMainWindow>
 #include <QPointer>
 
@@ -56,7 +54,7 @@ private:
     void createMap();
     void createSettings();
     void saveInitFile();  // the Save button and File > Save
-    void awaitOpenVerdict(platform::OpenVerdict verdict, const std::string& path);
+    void openInitFile(const std::string& path);  // and tells the operator if it failed
     void setMotd();
     void newScript();
     void showHelp();

@@ -10,32 +10,31 @@ OpenVerdictWatch::OpenVerdictWatch(platform::OpenVerdict verdict, QObject* owner
                                    std::function<void(int shellCode)> answered)
     : QObject(owner), verdict_(std::move(verdict)), answered_(std::move(answered))
 {
-    if (const std::optional<int> known = verdict_.poll()) {
-        // Answered already: told from the event loop, as a later answer is.
-        QTimer::singleShot(0, this, [this, code = *known] { conclude(code); });
-        return;
-    }
-    readable_ = new QSocketNotifier(static_cast<qintptr>(verdict_.descriptor()), QSocketNotifier::Read, this);
-    connect(readable_, &QSocketNotifier::activated, this, [this] {
-        if (const std::optional<int> code = verdict_.poll())
-            conclude(*code);
-    });
+    ended_ = new QSocketNotifier(static_cast<qintptr>(verdict_.descriptor()), QSocketNotifier::Read, this);
+    connect(ended_, &QSocketNotifier::activated, this, [this] { take(false); });
     deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, [this] { conclude(verdict_.expire()); });
+    connect(&deadline_, &QTimer::timeout, this, [this] { take(true); });
     deadline_.start(platform::OpenVerdict::Deadline);
 }
 
-void OpenVerdictWatch::conclude(int shellCode)
+void OpenVerdictWatch::take(bool atDeadline)
 {
-    // A message box opened below runs an event loop of its own.
-    if (concluded_)
-        return;
-    concluded_ = true;
-    if (readable_)
-        readable_->setEnabled(false);
-    deadline_.stop();
-    deleteLater();
-    answered_(shellCode);
+    // The descriptor is closed once the answer is taken: not watched then.
+    ended_->setEnabled(false);
+    const std::optional<int> code = verdict_.answer();
+    if (!code)
+        ended_->setEnabled(true);
+    if (!told_ && (code || atDeadline)) {
+        told_ = true;
+        deadline_.stop();
+        // A message box shown here runs an event loop of its own, in which
+        // the opener may end: this watch must outlive the call.
+        ++telling_;
+        answered_(code.value_or(platform::shell_code::Started));
+        --telling_;
+    }
+    if (told_ && telling_ == 0 && verdict_.descriptor() < 0)
+        deleteLater();
 }
 
 }  // namespace orvane::ui

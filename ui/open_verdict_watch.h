@@ -1,7 +1,8 @@
-// Awaits the shell's answer to an open from the window's event loop, so the
-// window stays responsive while an opener runs: the answer is taken when its
-// descriptor turns readable, or at the deadline. Then the watch tells its
-// owner the code and deletes itself; it dies with its owner.
+// Awaits an opener's answer from the window's event loop, so the window stays
+// responsive while it runs: the answer is taken when the opener ends, or at
+// the deadline. The owner is told the code once; an opener still running
+// then is watched on until it ends, to be reaped, and the watch then deletes
+// itself. It dies with its owner.
 #pragma once
 
 #include "open_verdict.h"
@@ -17,16 +18,18 @@ namespace orvane::ui {
 
 class OpenVerdictWatch : public QObject {
 public:
+    // verdict: one whose answer is still to come.
     OpenVerdictWatch(platform::OpenVerdict verdict, QObject* owner, std::function<void(int shellCode)> answered);
 
 private:
-    void conclude(int shellCode);
+    void take(bool atDeadline);
 
     platform::OpenVerdict verdict_;
     std::function<void(int)> answered_;
-    QSocketNotifier* readable_ = nullptr;
+    QSocketNotifier* ended_ = nullptr;
     QTimer deadline_;
-    bool concluded_ = false;
+    bool told_ = false;
+    int telling_ = 0;
 };
 
 }  // namespace orvane::ui

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -40,6 +44,29 @@ ChildEnd InChild(Check check, unsigned timeoutSeconds = 30)
     else if (WIFSIGNALED(status))
         end.signal = WTERMSIG(status);
     return end;
+}
+
+// The processes whose parent this one is, ended ones not yet reaped included.
+inline std::vector<pid_t> ChildProcesses()
+{
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat))
+            continue;
+        // "pid (name) state ppid ...": the name may hold anything but ends at the last ')'.
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        char state = 0;
+        long parent = 0;
+        std::istringstream rest(stat.substr(nameEnd + 1));
+        if (rest >> state >> parent && parent == ::getpid())
+            children.push_back(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+    return children;
 }
 
 // The unprivileged user and group most systems have ("nobody").

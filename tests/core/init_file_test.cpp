@@ -32,7 +32,7 @@ protected:
 
     SaveOutcome save(InitScript script, YesNoChoice start = YesNoChoice::None)
     {
-        return SaveInitFile(std::move(script), start, system, 0x1234);
+        return SaveInitFile(std::move(script), start, system);
     }
 
     TempDir dir;
@@ -44,19 +44,15 @@ TEST_F(SaveInitFileTest, PathIsTheExecutableDirectoryAndTheName)
     EXPECT_EQ(InitFilePath(system).value(), initFile());
 }
 
-TEST_F(SaveInitFileTest, WritesTheScriptAndHandsTheFileToTheShellWithItsOwner)
+TEST_F(SaveInitFileTest, WritesTheScript)
 {
     const std::string script = "Sv_name \"x\"\r\nsv_maxplayers 16";
     const SaveOutcome outcome = save(script);
     EXPECT_EQ(outcome.script, script);
     EXPECT_EQ(outcome.path, initFile());
     EXPECT_TRUE(outcome.written);
-    EXPECT_TRUE(outcome.opened);
     EXPECT_FALSE(outcome.message);
     EXPECT_EQ(ReadBytes(initFile()), script);
-    ASSERT_EQ(system.calls.size(), 1u);
-    EXPECT_EQ(system.calls[0].path, initFile());
-    EXPECT_EQ(system.calls[0].owner, 0x1234u);
 }
 
 TEST_F(SaveInitFileTest, TheStartQuestionDecidesTheFinalLine)
@@ -76,9 +72,8 @@ TEST_F(SaveInitFileTest, TheStartQuestionDecidesTheFinalLine)
         const SaveOutcome outcome = save(c.script, c.start);
         EXPECT_EQ(outcome.script, c.expected);
         EXPECT_EQ(ReadBytes(initFile()), c.expected);
-        EXPECT_TRUE(outcome.opened);
+        EXPECT_TRUE(outcome.written);
     }
-    EXPECT_EQ(system.calls.size(), std::size(cases));
 }
 
 TEST_F(SaveInitFileTest, EmptyScriptWithYesIsNineteenBytes)
@@ -108,32 +103,23 @@ TEST_F(SaveInitFileTest, CharactersOfTheCodePageAreWrittenAsSingleBytes)
     EXPECT_EQ(ReadBytes(initFile()), "Sv_name \"Caf\xE9 \x80\"");
 }
 
-TEST_F(SaveInitFileTest, ShellFailureIsReportedButTheFileStaysWritten)
+TEST_F(SaveInitFileTest, AShellAnswerOf32OrLessFailedToStart)
 {
-    for (const int answer : {0, 2, 31, 32}) {
-        system.shellAnswer = answer;
-        const SaveOutcome outcome = save("x", YesNoChoice::Yes);
-        EXPECT_TRUE(outcome.written);
-        EXPECT_FALSE(outcome.opened);
-        EXPECT_EQ(outcome.message, "Failed to start '" + initFile() + "'") << answer;
-        EXPECT_EQ(outcome.script, "x\r\nsv_mapcycle_begin");
-        EXPECT_EQ(ReadBytes(initFile()), outcome.script);
-    }
-    system.shellAnswer = 33;
-    EXPECT_FALSE(save("x").message);
+    for (const int answer : {0, 2, 31, 32})
+        EXPECT_EQ(OpenVerdictMessage(initFile(), answer), "Failed to start '" + initFile() + "'") << answer;
+    for (const int answer : {33, 42})
+        EXPECT_EQ(OpenVerdictMessage(initFile(), answer), std::nullopt) << answer;
 }
 
-TEST_F(SaveInitFileTest, AnUnwritableDirectoryIsReportedAndNothingIsOpened)
+TEST_F(SaveInitFileTest, AnUnwritableDirectoryIsReported)
 {
     // A directory path that is a regular file: no permission can make this
     // writable, not even for root.
     const std::string notADirectory = dir.file("plain-file");
     WriteBytes(notADirectory, "x");
     TestSystem blocked(notADirectory);
-    const SaveOutcome outcome = SaveInitFile("x", YesNoChoice::Yes, blocked, 0);
+    const SaveOutcome outcome = SaveInitFile("x", YesNoChoice::Yes, blocked);
     EXPECT_FALSE(outcome.written);
-    EXPECT_FALSE(outcome.opened);
-    EXPECT_TRUE(blocked.calls.empty());
     EXPECT_EQ(outcome.script, "x\r\nsv_mapcycle_begin");
     ASSERT_TRUE(outcome.message);
     const std::string path = notADirectory + platform::PathSeparator + "Init.TXT";
@@ -146,7 +132,6 @@ TEST_F(SaveInitFileTest, ACharacterOutsideTheCodePageWritesNothingAndNamesIt)
     WriteBytes(initFile(), "previous");
     const SaveOutcome outcome = save("Sv_name \"ok\"\r\nSv_password \"\"\r\nSv_rcon_password \"\xE4\xB8\xAD\"");
     EXPECT_FALSE(outcome.written);
-    EXPECT_TRUE(system.calls.empty());
     EXPECT_EQ(ReadBytes(initFile()), "previous");
     ASSERT_TRUE(outcome.message);
     EXPECT_NE(outcome.message->find("'" + initFile() + "'"), std::string::npos);
@@ -165,16 +150,15 @@ TEST_F(SaveInitFileTest, APathThatIsNotUtf8IsShownByteForByte)
     TestSystem there(latin1);
     const std::string shown = "'" + dir.str() + "/caf\\xE9/Init.TXT'";
 
-    const SaveOutcome refused = SaveInitFile("\xE4\xB8\xAD", YesNoChoice::None, there, 0);
+    const SaveOutcome refused = SaveInitFile("\xE4\xB8\xAD", YesNoChoice::None, there);
     ASSERT_TRUE(refused.message);
     EXPECT_EQ(refused.message->rfind("Could not write " + shown + ": line 1 holds the character U+4E2D", 0), 0u)
         << *refused.message;
 
-    there.shellAnswer = 31;
-    const SaveOutcome unopened = SaveInitFile("x", YesNoChoice::None, there, 0);
-    EXPECT_TRUE(unopened.written);
+    const SaveOutcome written = SaveInitFile("x", YesNoChoice::None, there);
+    EXPECT_TRUE(written.written);
     EXPECT_EQ(ReadBytes(latin1 + "/Init.TXT"), "x");
-    EXPECT_EQ(unopened.message, "Failed to start " + shown);
+    EXPECT_EQ(OpenVerdictMessage(written.path, platform::shell_code::NoAssociation), "Failed to start " + shown);
 #endif
 }
 

@@ -50,7 +50,7 @@ const Writer writers[] = {
     {"InitFile", "Init.TXT",
      [](const std::string& directory, const std::string& text) -> std::optional<std::string> {
          const TestSystem system(directory);
-         const script::SaveOutcome outcome = script::SaveInitFile(text, script::YesNoChoice::None, system, 0);
+         const script::SaveOutcome outcome = script::SaveInitFile(text, script::YesNoChoice::None, system);
          return outcome.written ? std::nullopt : outcome.message;
      },
      [](const std::string& text) { return text; }},

@@ -12,20 +12,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-// The real system, except that nothing is handed to an opener.
-class NoOpener : public orvane::platform::System {
-public:
-    orvane::platform::OpenVerdict OpenWithAssociatedApplication(const std::string&,
-                                                               orvane::platform::WindowHandle) const override
-    {
-        return orvane::platform::OpenVerdict(42);
-    }
-};
-
-}  // namespace
-
 int main(int argc, char* argv[])
 {
     if (argc > 1 && std::strcmp(argv[1], "delete-self") == 0) {
@@ -38,9 +24,9 @@ int main(int argc, char* argv[])
             return 4;
     }
     orvane::platform::PrepareProcess();
-    const NoOpener system;
+    const orvane::platform::System& system = orvane::platform::NativeSystem();
     const orvane::script::SaveOutcome outcome
-        = orvane::script::SaveInitFile("Sv_name \"x\"", orvane::script::YesNoChoice::None, system, 0);
+        = orvane::script::SaveInitFile("Sv_name \"x\"", orvane::script::YesNoChoice::None, system);
     if (outcome.written) {
         std::printf("written %s\n", outcome.path.c_str());
         return 1;

@@ -1,6 +1,7 @@
-// Opening a file with its associated application through the real xdg-open,
-// with a desktop of the test's own: a default handler for plain text that
-// records the path it is given, or no handler at all.
+// Opening a file with its associated application through the real openers
+// (gio without a desktop, xdg-open with one), with a desktop of the test's
+// own: a default handler for plain text that records the path it is given,
+// or no handler at all.
 #include "init_file.h"
 
 #include "temp_dir.h"
@@ -12,70 +13,147 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <thread>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace orvane::platform {
 namespace {
 
 using orvane::testing::TempDir;
+using orvane::testing::XdgTestDesktop;
 
-// Step 6 for a caller without an event loop: waits for the shell's answer.
-void Await(script::SaveOutcome& outcome)
+// What a window's watch does, for a test without an event loop: waits for
+// the opener's end until the deadline, counted from now; then an opener
+// still running has started.
+int Await(OpenVerdict& verdict)
 {
-    if (!outcome.pendingOpen)
-        return;
-    const int code = outcome.pendingOpen->wait();
-    outcome.pendingOpen.reset();
-    outcome.opened = code > ShellFailureLimit;
-    outcome.message = script::OpenVerdictMessage(outcome.path, code);
+    const auto deadline = std::chrono::steady_clock::now() + OpenVerdict::Deadline;
+    while (!verdict.answer()) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return shell_code::Started;
+        pollfd ended{verdict.descriptor(), POLLIN, 0};
+        ::poll(&ended, 1, static_cast<int>(left.count()));
+    }
+    return *verdict.answer();
 }
+
+// Save as the window does it: written, then opened, then the verdict worded.
+std::optional<std::string> SaveAndOpen(const script::InitScript& script, const System& system)
+{
+    const script::SaveOutcome outcome = script::SaveInitFile(script, script::YesNoChoice::None, system);
+    if (!outcome.written)
+        return outcome.message.value_or("not written");
+    OpenVerdict verdict = NativeSystem().OpenWithAssociatedApplication(outcome.path, 0);
+    return script::OpenVerdictMessage(outcome.path, Await(verdict));
+}
+
+constexpr XdgTestDesktop::Session BothSessions[] = {XdgTestDesktop::Session::Bare,
+                                                    XdgTestDesktop::Session::GenericXdgOpen};
 
 class ShellOpenTest : public ::testing::Test {
 protected:
-    void installRecordingHandler(const std::string& then = {}) const { desktop.installRecorder(then); }
-    std::optional<std::string> waitForRecording() const { return desktop.waitForRecording(); }
-
     TempDir home;
-    orvane::testing::XdgTestDesktop desktop{home.path()};
     TempDir executableDir;
     orvane::testing::TestSystem system{executableDir.str()};
 };
 
-TEST_F(ShellOpenTest, SaveOpensInitTxtWithTheDefaultHandlerForItsType)
+// Chosen by the name Init.TXT, not by what it holds: the generic xdg-open
+// finds no application for an empty file (inode/x-empty) or for one letter
+// (application/octet-stream).
+TEST_F(ShellOpenTest, SaveOpensInitTxtWithTheDefaultHandlerWhateverItHolds)
 {
-    installRecordingHandler();
-    system.shellAnswer = std::nullopt;
-    const std::string directory = executableDir.str() + "/dir with 'quotes' $(and) ; shell words";
+    for (const char* script : {"", "x", "Sv_name \"x\"\r\nsv_public true"}) {
+        SCOPED_TRACE(script);
+        TempDir caseHome;
+        const XdgTestDesktop desktop{caseHome.path()};
+        desktop.installRecorder();
+        EXPECT_EQ(SaveAndOpen(script, system), std::nullopt);
+        EXPECT_EQ(desktop.waitForRecording(), executableDir.file("Init.TXT"));
+    }
+}
+
+// The path is one argument of the opener's, on both routes: no shell word
+// in it does anything.
+TEST_F(ShellOpenTest, TheHandlerGetsThePathAsItIs)
+{
+    const std::string directory = executableDir.str() + "/dir with 'quotes' $(touch x) ; -- shell words";
     std::filesystem::create_directories(directory);
-    orvane::testing::TestSystem odd{directory};
-    odd.shellAnswer = std::nullopt;
-
-    script::SaveOutcome outcome =
-        script::SaveInitFile("Sv_name \"x\"\r\nsv_public true", script::YesNoChoice::Yes, odd, 0);
-    Await(outcome);
-    EXPECT_TRUE(outcome.opened);
-    EXPECT_FALSE(outcome.message);
-    EXPECT_EQ(waitForRecording(), directory + "/Init.TXT");
+    const orvane::testing::TestSystem odd{directory};
+    for (const XdgTestDesktop::Session session : BothSessions) {
+        TempDir caseHome;
+        const XdgTestDesktop desktop{caseHome.path(), session};
+        desktop.installRecorder();
+        EXPECT_EQ(SaveAndOpen("Sv_name \"x\"\r\nsv_public true", odd), std::nullopt);
+        EXPECT_EQ(desktop.waitForRecording(), directory + "/Init.TXT");
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory + "/x"));
 }
 
-TEST_F(ShellOpenTest, NoHandlerGivesTheFailedToStartMessage)
+// A descriptor of the tool's left open in the application (the window
+// system's connection, a pipe) would outlive the tool's own use of it.
+TEST_F(ShellOpenTest, TheApplicationGetsNoneOfTheToolsDescriptors)
 {
-    system.shellAnswer = std::nullopt;
-    script::SaveOutcome outcome = script::SaveInitFile("Sv_name \"x\"", script::YesNoChoice::None, system, 0);
-    Await(outcome);
-    EXPECT_TRUE(outcome.written);
-    EXPECT_FALSE(outcome.opened);
-    EXPECT_EQ(outcome.message, "Failed to start '" + executableDir.file("Init.TXT") + "'");
+    const XdgTestDesktop desktop{home.path(), XdgTestDesktop::Session::GenericXdgOpen};
+    desktop.installRecorder(desktop.runUntilReleased(0));
+    const std::string file = executableDir.file("Init.TXT");
+    orvane::testing::WriteBytes(file, "sv_public true");
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);  // inheritable, as a careless library's would be
+
+    OpenVerdict verdict = NativeSystem().OpenWithAssociatedApplication(file, 0);
+    ASSERT_EQ(desktop.waitForRecording(), file);
+    ::close(ends[1]);
+    pollfd readEnd{ends[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&readEnd, 1, 0), 1);
+    EXPECT_TRUE(readEnd.revents & POLLHUP) << "the running application holds the pipe's write end";
+    ::close(ends[0]);
+    desktop.release();
+    Await(verdict);
 }
 
-TEST_F(ShellOpenTest, AMissingFileCannotBeOpened)
+TEST_F(ShellOpenTest, NoHandlerOrNoFileFailsToStart)
 {
-    installRecordingHandler();
-    EXPECT_LE(NativeSystem().OpenWithAssociatedApplication(executableDir.file("absent.txt"), 0).wait(),
-              ShellFailureLimit);
-    EXPECT_FALSE(std::filesystem::exists(desktop.recording()));
+    for (const XdgTestDesktop::Session session : BothSessions) {
+        TempDir caseHome;
+        const XdgTestDesktop desktop{caseHome.path(), session};
+        EXPECT_EQ(SaveAndOpen("Sv_name \"x\"", system), "Failed to start '" + executableDir.file("Init.TXT") + "'");
+
+        desktop.installRecorder();
+        OpenVerdict absent = NativeSystem().OpenWithAssociatedApplication(executableDir.file("absent.txt"), 0);
+        EXPECT_LE(Await(absent), ShellFailureLimit);
+        EXPECT_FALSE(std::filesystem::exists(desktop.recording()));
+    }
+}
+
+// Where gio is not installed, xdg-open opens the file; where neither is,
+// nothing could start. Stand-in openers on a PATH of the test's own.
+TEST_F(ShellOpenTest, WithoutGioXdgOpenOpensTheFile)
+{
+    const XdgTestDesktop desktop{home.path()};
+    const std::string recording = desktop.recording();
+    const char* const savedPath = std::getenv("PATH");
+    const std::string path = savedPath ? savedPath : "";
+    for (const bool xdgOpenInstalled : {true, false}) {
+        SCOPED_TRACE(xdgOpenInstalled ? "xdg-open only" : "neither");
+        TempDir bin;
+        if (xdgOpenInstalled) {
+            orvane::testing::WriteBytes(bin.file("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + recording + "'\n");
+            std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", bin.str().c_str(), 1);
+        const std::optional<std::string> message = SaveAndOpen("", system);
+        ::setenv("PATH", path.c_str(), 1);
+        if (xdgOpenInstalled) {
+            EXPECT_EQ(message, std::nullopt);
+            EXPECT_EQ(desktop.waitForRecording(), executableDir.file("Init.TXT"));
+        } else {
+            EXPECT_EQ(message, "Failed to start '" + executableDir.file("Init.TXT") + "'");
+        }
+    }
 }
 
 // The generic xdg-open exits only when the application it started does. The
@@ -96,7 +174,7 @@ TEST_F(ShellOpenTest, TheVerdictIsAwaitedWithoutBlocking)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir caseHome;
-        const orvane::testing::XdgTestDesktop xdg{caseHome.path()};
+        const XdgTestDesktop xdg{caseHome.path(), XdgTestDesktop::Session::GenericXdgOpen};
         xdg.installRecorder(xdg.runUntilReleased(c.applicationStatus));
         const std::string file = executableDir.file("Init.TXT");
         orvane::testing::WriteBytes(file, "sv_public true");
@@ -104,32 +182,41 @@ TEST_F(ShellOpenTest, TheVerdictIsAwaitedWithoutBlocking)
         OpenVerdict verdict = NativeSystem().OpenWithAssociatedApplication(file, 0);
         ASSERT_GE(verdict.descriptor(), 0);
         ASSERT_EQ(xdg.waitForRecording(), file);  // the application runs
-        EXPECT_EQ(verdict.poll(), std::nullopt);   // and the opener waits for it
+        EXPECT_EQ(verdict.answer(), std::nullopt);  // and the opener waits for it
         if (c.releaseBeforeDeadline)
             xdg.release();
-        const int code = verdict.wait();
+        const int code = Await(verdict);
         EXPECT_EQ(code > ShellFailureLimit, c.started) << code;
+        if (!c.releaseBeforeDeadline) {
+            // Still running: watched on until it ends, and then reaped.
+            ASSERT_GE(verdict.descriptor(), 0);
+            xdg.release();
+            pollfd ended{verdict.descriptor(), POLLIN, 0};
+            ASSERT_EQ(::poll(&ended, 1, 10000), 1);
+        }
+        ASSERT_TRUE(verdict.answer());
         EXPECT_EQ(verdict.descriptor(), -1);
-        EXPECT_EQ(verdict.poll(), code);  // the answer stays
+        EXPECT_EQ(verdict.answer(), verdict.answer());  // the answer stays
     }
 }
 
 TEST_F(ShellOpenTest, TwoOpensInARowGetAVerdictEach)
 {
-    installRecordingHandler(desktop.runUntilReleased(1));
+    const XdgTestDesktop desktop{home.path(), XdgTestDesktop::Session::GenericXdgOpen};
+    desktop.installRecorder(desktop.runUntilReleased(1));
     const std::string file = executableDir.file("Init.TXT");
     orvane::testing::WriteBytes(file, "sv_public true");
     OpenVerdict first = NativeSystem().OpenWithAssociatedApplication(file, 0);
-    ASSERT_TRUE(waitForRecording());
+    ASSERT_TRUE(desktop.waitForRecording());
     std::filesystem::remove(desktop.recording());
     OpenVerdict second = NativeSystem().OpenWithAssociatedApplication(file, 0);
-    ASSERT_TRUE(waitForRecording());
+    ASSERT_TRUE(desktop.waitForRecording());
     EXPECT_NE(first.descriptor(), second.descriptor());
-    EXPECT_EQ(first.poll(), std::nullopt);
-    EXPECT_EQ(second.poll(), std::nullopt);
+    EXPECT_EQ(first.answer(), std::nullopt);
+    EXPECT_EQ(second.answer(), std::nullopt);
     desktop.release();
-    EXPECT_LE(first.wait(), ShellFailureLimit);
-    EXPECT_LE(second.wait(), ShellFailureLimit);
+    EXPECT_LE(Await(first), ShellFailureLimit);
+    EXPECT_LE(Await(second), ShellFailureLimit);
 }
 
 }  // namespace

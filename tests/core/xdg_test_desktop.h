@@ -1,4 +1,4 @@
-// A desktop of a test's own for the real xdg-open: the XDG directories point
+// A desktop of a test's own for the real openers: the XDG directories point
 // into a temporary home, and installRecorder() makes the default application
 // for plain text a small script that writes down the path it was given.
 // Standard C++ only, so the core tests and the window tests share it.
@@ -18,12 +18,21 @@ namespace orvane::testing {
 
 class XdgTestDesktop {
 public:
+    enum class Session {
+        // No desktop named: the tool opens files with gio, by their name.
+        Bare,
+        // A desktop named, which xdg-open serves with its generic opener:
+        // it types files by their content and exits only when the
+        // application it started does.
+        GenericXdgOpen,
+    };
+
     // home: an empty directory that outlives this object.
-    explicit XdgTestDesktop(std::filesystem::path home) : home_(std::move(home))
+    explicit XdgTestDesktop(std::filesystem::path home, Session session = Session::Bare) : home_(std::move(home))
     {
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
                                  "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                                 "GNOME_DESKTOP_SESSION_ID", "BROWSER", "DISPLAY"}) {
+                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "BROWSER", "DISPLAY"}) {
             const char* value = std::getenv(name);
             saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
             ::unsetenv(name);
@@ -34,6 +43,8 @@ public:
         ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
         ::setenv("XDG_DATA_DIRS", (home_ / "system").c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", (home_ / "system").c_str(), 1);
+        if (session == Session::GenericXdgOpen)
+            ::setenv("XDG_CURRENT_DESKTOP", "X-Generic", 1);
         // xdg-open consults desktop entries only in a graphical session; the
         // recorder itself needs no display.
         const auto& display = saved_["DISPLAY"];

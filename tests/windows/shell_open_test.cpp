@@ -99,18 +99,24 @@ protected:
     std::string record_;
 };
 
+// ShellExecuteA answers when it returns: nothing is left to await.
+std::optional<int> OpenNow(const std::string& path)
+{
+    return NativeSystem().OpenWithAssociatedApplication(path, 0).answer();
+}
+
 TEST_F(ShellOpen, SaveOpensTheWrittenFileWithItsApplication)
 {
     TestSystem system(CafeDirectory());
-    system.shellAnswer = std::nullopt;
 
-    const script::SaveOutcome outcome = SaveInitFile("Sv_name \"Caf\xC3\xA9\"", YesNoChoice::No, system, 0);
-
-    EXPECT_TRUE(outcome.written);
-    ASSERT_TRUE(outcome.opened) << outcome.message.value_or("");
-    EXPECT_EQ(outcome.message, std::nullopt);
+    const script::SaveOutcome outcome = SaveInitFile("Sv_name \"Caf\xC3\xA9\"", YesNoChoice::No, system);
+    ASSERT_TRUE(outcome.written);
     EXPECT_EQ(outcome.path, system.ExecutableDirectory().value() + "\\Init.TXT");
     EXPECT_EQ(ReadUtf8Named(outcome.path), "Sv_name \"Caf\xE9\"");
+
+    const std::optional<int> answer = OpenNow(outcome.path);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(script::OpenVerdictMessage(outcome.path, *answer), std::nullopt);
     EXPECT_EQ(Recorded(), outcome.path + "\n");
 }
 
@@ -121,18 +127,17 @@ public:
     Status ReplaceWholeFile(const std::string&, std::string_view) const override { return {}; }
 };
 
-TEST_F(ShellOpen, SaveReportsAFileTheShellCannotFind)
+TEST_F(ShellOpen, AFileTheShellCannotFindFailsToStart)
 {
     NothingWritten system(dir_.str());
-    system.shellAnswer = std::nullopt;
 
-    const script::SaveOutcome outcome = SaveInitFile("Sv_name \"x\"", YesNoChoice::Yes, system, 0);
+    const script::SaveOutcome outcome = SaveInitFile("Sv_name \"x\"", YesNoChoice::Yes, system);
+    ASSERT_TRUE(outcome.written);
 
-    EXPECT_TRUE(outcome.written);
-    EXPECT_FALSE(outcome.opened);
-    EXPECT_EQ(outcome.message, "Failed to start '" + outcome.path + "'");
     // The shell's own code for it.
-    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(outcome.path, 0).wait(), ERROR_FILE_NOT_FOUND);
+    const std::optional<int> answer = OpenNow(outcome.path);
+    EXPECT_EQ(answer, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(script::OpenVerdictMessage(outcome.path, answer.value_or(0)), "Failed to start '" + outcome.path + "'");
 }
 
 // "Ā.txt" has no ANSI name. Were it sent through a best-fit conversion it
@@ -145,9 +150,9 @@ TEST_F(ShellOpen, APathTheCodePageCannotHoldIsNotFound)
     WriteUtf8Named(path, "a");
     ASSERT_EQ(ReadUtf8Named(path), "a");
 
-    EXPECT_EQ(NativeSystem().OpenWithAssociatedApplication(path, 0).wait(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(OpenNow(path), ERROR_FILE_NOT_FOUND);
     // The look-alike itself opens: the shell is there to be asked.
-    ASSERT_GT(NativeSystem().OpenWithAssociatedApplication(lookalike, 0).wait(), platform::ShellFailureLimit);
+    ASSERT_GT(OpenNow(lookalike).value_or(0), platform::ShellFailureLimit);
     EXPECT_EQ(Recorded(), lookalike + "\n");
 }
 

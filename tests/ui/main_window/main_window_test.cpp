@@ -4,6 +4,7 @@
 #include "script_lines.h"
 #include "window_test_support.h"
 #ifndef Q_OS_WIN
+#include "child_process.h"
 #include "xdg_test_desktop.h"
 #endif
 
@@ -402,7 +403,7 @@ void MainWindowTest::realXdgOpen()
     QSKIP("xdg-open is Linux's; the real ShellExecuteA is tested with the packaged program (windows.operator)");
 #else
     const QTemporaryDir home;
-    const testing::XdgTestDesktop xdg(home.path().toStdString());
+    const testing::XdgTestDesktop xdg(home.path().toStdString(), testing::XdgTestDesktop::Session::GenericXdgOpen);
     if (application == Application::Opens)
         xdg.installRecorder();
     else if (application != Application::None)
@@ -467,6 +468,8 @@ void MainWindowTest::realXdgOpen()
         QVERIFY(typed);
         QCOMPARE(Control<QLineEdit>(desk.window.data(), "txt4")->text(), QStringLiteral("7"));
         xdg.release();
+        // An opener that outlived its deadline is still reaped once it ends.
+        QTRY_VERIFY_WITH_TIMEOUT(testing::ChildProcesses().empty(), 10000);
     }
     QVERIFY(ticks > 0);
 #endif
