@@ -17,8 +17,9 @@ if(WIN32 OR NOT ORVANE_BUILD_UI)
     return()
 endif()
 
-# Reverse-DNS name of the desktop entry, the icon and the AppStream metadata.
-set(ORVANE_APP_ID example.orvaneded.OrvaneDED)
+# Reverse-DNS name of the desktop entry, the icon and the AppStream metadata,
+# in lower case as AppStream asks.
+set(ORVANE_APP_ID example.orvaneded.orvaneded)
 # The day PROJECT_VERSION was released, for the AppStream metadata.
 set(ORVANE_RELEASE_DATE 2026-12-22)
 

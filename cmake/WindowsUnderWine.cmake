@@ -43,26 +43,25 @@ if(_orvane_missing)
     return()
 endif()
 
-# ---- Qt for Windows ----------------------------------------------------------
-
 # The program itself needs a Qt built for mingw-w64, which Debian does not
-# ship: tools/qt-for-windows builds one from Debian's qt6-base source once per
-# machine into a cache outside the build tree and names it (at once, when it
-# is there already). Without it the core's Windows tests still run.
+# ship. Building it is a step of its own (tools/qt-for-windows, which
+# tools/dev runs first); configuring only finds it: ORVANE_WINDOWS_QT_PREFIX,
+# else the cache that script fills. Without it the core's Windows tests still
+# run.
 option(ORVANE_WINDOWS_PROGRAM "Also build OrvaneDED.exe and its zip for Windows" ON)
 set(ORVANE_WINDOWS_QT_PREFIX "" CACHE PATH
-    "A Qt 6 for x86_64-w64-mingw32 to build OrvaneDED.exe with; empty: the one tools/qt-for-windows builds and caches")
+    "A Qt 6 for x86_64-w64-mingw32 to build OrvaneDED.exe with; empty: the one tools/qt-for-windows has cached")
 set(_orvane_windows_qt "")
 if(ORVANE_WINDOWS_PROGRAM AND ORVANE_BUILD_UI)
     if(ORVANE_WINDOWS_QT_PREFIX)
         set(_orvane_windows_qt "${ORVANE_WINDOWS_QT_PREFIX}")
     else()
-        # Its progress and any reason for failing go to the console as they come.
-        execute_process(COMMAND "${PROJECT_SOURCE_DIR}/tools/qt-for-windows"
-            OUTPUT_VARIABLE _orvane_qt_out RESULT_VARIABLE _orvane_qt_rc
-            OUTPUT_STRIP_TRAILING_WHITESPACE)
+        # --check builds nothing: it says whether the cache holds a complete build.
+        execute_process(COMMAND "${PROJECT_SOURCE_DIR}/tools/qt-for-windows" --check
+            RESULT_VARIABLE _orvane_qt_rc OUTPUT_QUIET ERROR_QUIET)
         if(_orvane_qt_rc EQUAL 0)
-            string(REGEX REPLACE ".*\n" "" _orvane_windows_qt "${_orvane_qt_out}")
+            execute_process(COMMAND "${PROJECT_SOURCE_DIR}/tools/qt-for-windows" --prefix
+                OUTPUT_VARIABLE _orvane_windows_qt OUTPUT_STRIP_TRAILING_WHITESPACE)
         endif()
     endif()
     if(_orvane_windows_qt AND NOT EXISTS "${_orvane_windows_qt}/lib/cmake/Qt6/Qt6Config.cmake")
@@ -73,7 +72,8 @@ if(ORVANE_WINDOWS_PROGRAM AND ORVANE_BUILD_UI)
         message(STATUS "Qt for Windows: ${_orvane_windows_qt}")
     else()
         message(WARNING
-            "No OrvaneDED.exe for Windows: no Qt for Windows (tools/qt-for-windows says why, above). "
+            "No OrvaneDED.exe for Windows: no Qt for Windows was found. Build it with tools/qt-for-windows "
+            "(tools/dev does so first) or name one with -DORVANE_WINDOWS_QT_PREFIX=DIR. "
             "The core's Windows tests still run; -DORVANE_WINDOWS_PROGRAM=OFF skips the program.")
     endif()
 endif()
@@ -165,7 +165,11 @@ _orvane_windows_path(_orvane_associations_windows "${_orvane_associations}")
 # Wine never offers to install Mono or Gecko, writes no menu entries or file
 # types into the user's desktop, and finds no display: a program that would
 # open a window fails at once instead of waiting for someone to close it.
+# Wine maps Unix file names through the locale: without a UTF-8 one (a bare
+# system sets none) names outside ASCII cannot be made. C.UTF-8 is in every
+# Debian libc.
 set(_orvane_wine_environment
+    "LC_ALL=C.UTF-8"
     "WINEPREFIX=${_orvane_wine_prefix}"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
@@ -184,6 +188,7 @@ function(_orvane_wine_test name)
         ENVIRONMENT_MODIFICATION "${_orvane_wine_environment_changes}"
         TIMEOUT ${arg_TIMEOUT}
         RESOURCE_LOCK wine-prefix
+        LABELS windows
         ${arg_PROPERTIES})
 endfunction()
 
@@ -233,14 +238,14 @@ foreach(_orvane_exe IN ITEMS
             FIXTURES_REQUIRED "WinePrefix;WineAssociations")
 endforeach()
 
-# ---- Qt for Windows, the set-up step ---------------------------------------------
+# ---- Qt for Windows, the set-up step ------------------------------------------
 
 # Around the long build: failed and stopped builds, the stamp, the second call.
 if(ORVANE_BUILD_UI)
     add_test(NAME windows.qt_for_windows
         COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/qt_for_windows_test.sh"
             "${PROJECT_SOURCE_DIR}/tools/qt-for-windows" "${CMAKE_BINARY_DIR}/qt-for-windows-test")
-    set_tests_properties(windows.qt_for_windows PROPERTIES TIMEOUT 120)
+    set_tests_properties(windows.qt_for_windows PROPERTIES TIMEOUT 120 LABELS windows)
 endif()
 
 # ---- The program, from its zip ------------------------------------------------
@@ -259,7 +264,7 @@ add_test(NAME windows.package
     COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/package_test.sh"
         "${MINGW_W64_OBJDUMP}" "${MINGW_W64_NM}" "${_orvane_package_zip}" "${_orvane_system_lib_dir}"
         "${CMAKE_BINARY_DIR}/windows-package-test")
-set_tests_properties(windows.package PROPERTIES TIMEOUT 120)
+set_tests_properties(windows.package PROPERTIES TIMEOUT 120 LABELS windows)
 
 # On the X session with openbox that the window tests start (fixture x11),
 # which shares its desktop with them one test at a time.
@@ -289,9 +294,9 @@ _orvane_wine_test(windows.program
 set_property(TEST windows.program APPEND PROPERTY ENVIRONMENT "ORVANE_PROGRAM=${_orvane_keys_program}")
 
 # The window tests, built for Windows and run under Wine on the windows
-# platform: each test the window tests build for Windows (see
-# tests/ui/CMakeLists.txt), as windows.ui.<name>.
-get_property(_orvane_windows_ui_tests GLOBAL PROPERTY ORVANE_WINDOWS_UI_TESTS)
+# platform, as windows.ui.<name>: the list and what each sets for itself are
+# in tests/ui/under_wine.cmake.
+include("${PROJECT_SOURCE_DIR}/tests/ui/under_wine.cmake")
 set(_orvane_runtime_dirs)
 foreach(_dll libstdc++-6.dll libwinpthread-1.dll)
     orvane_mingw_file_dir(_dir "${MINGW_W64_CXX}" ${_dll})
@@ -299,7 +304,7 @@ foreach(_dll libstdc++-6.dll libwinpthread-1.dll)
 endforeach()
 string(REPLACE ";" ":" _orvane_runtime_dirs "${_orvane_runtime_dirs}")
 _orvane_windows_path(_orvane_windows_artifacts "${CMAKE_BINARY_DIR}/artifacts/windows")
-foreach(_orvane_test IN LISTS _orvane_windows_ui_tests)
+foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS)
     _orvane_wine_test(windows.ui.${_orvane_test}
         COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
             "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
@@ -311,9 +316,9 @@ foreach(_orvane_test IN LISTS _orvane_windows_ui_tests)
     set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT
         "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}")
     # Variables a test sets for itself, after (and so over) the ones above.
-    get_property(_orvane_test_environment GLOBAL PROPERTY ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test})
-    if(_orvane_test_environment)
-        set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT ${_orvane_test_environment})
+    if(DEFINED ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test})
+        set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT
+            ${ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test}})
     endif()
 endforeach()
 

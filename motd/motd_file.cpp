@@ -71,7 +71,7 @@ std::string MissingPrefixReason(const std::string& prefix)
 // The prefix the file belongs in, when it does not exist.
 std::optional<std::string> MissingPrefix(const std::string& path, const platform::System& system)
 {
-    const std::optional<std::string> prefix = WinePrefixOf(path);
+    std::optional<std::string> prefix = WinePrefixOf(path);
     if (!prefix || system.Exists(Parent(path)))
         return std::nullopt;
     return prefix;
@@ -81,7 +81,7 @@ std::optional<std::string> MissingPrefix(const std::string& path, const platform
 
 std::string MotdPath()
 {
-    if (const std::string configured = ORVANE_MOTD_PATH; !configured.empty())
+    if (std::string configured = ORVANE_MOTD_PATH; !configured.empty())
         return configured;
 #ifdef _WIN32
     return "C:\\motd";

@@ -432,7 +432,7 @@ QString ParentPath(const QString& cleanPath)
         return cleanPath;  // "/" or "C:/"
     if (slash == 0)
         return QStringLiteral("/");
-    const QString parent = cleanPath.left(slash);
+    QString parent = cleanPath.left(slash);
     if (parent.size() == 2 && parent.at(1) == QLatin1Char(':'))
         return parent + QLatin1Char('/');
     return parent;

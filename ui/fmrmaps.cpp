@@ -126,7 +126,7 @@ void fmrmaps::StartAt()
             ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(first.text), shown.reason());
         return;
     }
-    const QString current = currentDirectory.value();
+    const QString& current = currentDirectory.value();
     const Status shown = ShowQuietly(current);
     if (shown)
         return;

@@ -40,13 +40,9 @@ int RunProgram(int argc, char* argv[])
 {
     platform::PrepareProcess();
     if (DisplayMissing(argc, argv)) {
-        const char* program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "OrvaneDED";
-        std::fprintf(stderr,
-                     "OrvaneDED is a desktop program and needs a display, but neither DISPLAY nor "
-                     "WAYLAND_DISPLAY is set.\n"
-                     "Start it from a desktop session, or on a virtual X server:\n"
-                     "    xvfb-run -a %s\n",
-                     program);
+        std::fprintf(stderr, "OrvaneDED is a desktop program and needs a display, but neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set.\n"
+                             "Start it from a terminal or file manager of your desktop session.\n");
         return 2;
     }
 

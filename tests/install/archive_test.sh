@@ -40,19 +40,31 @@ entry="$folder/share/applications/$id.desktop"
 report=$(desktop-file-validate "$entry" 2>&1) || true
 [ -z "$report" ] || fail "desktop-file-validate on the archive's entry: $report"
 
-# install-desktop-entry completes it and puts a copy, with the icon's path,
-# into the menu; --remove takes the copy out again.
+# install-desktop-entry completes it and puts a copy into the user's menu,
+# and the icon in each size into the user's icon theme, which the entry
+# names; --remove takes both out again. xdg-utils also keeps files of its own
+# in the home, which is the test's.
 menu="$work/data/applications/$id.desktop"
-XDG_DATA_HOME="$work/data" "$folder/install-desktop-entry" >/dev/null
+mkdir "$work/home"
+as_user() {
+    HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/home/.config" "$@"
+}
+as_user "$folder/install-desktop-entry" >/dev/null
 for written in "$entry" "$menu"; do
     report=$(desktop-file-validate "$written" 2>&1) || true
     [ -z "$report" ] || fail "desktop-file-validate on $written: $report"
     [ "$(desktop_exec "$written")" = "\"$folder/OrvaneDED\"" ] ||
         fail "$written starts $(desktop_exec "$written"), not $folder/OrvaneDED"
 done
-grep -qxF "Icon=$folder/share/icons/hicolor/256x256/apps/$id.png" "$menu" || fail "the menu entry does not name the folder's icon"
-XDG_DATA_HOME="$work/data" "$folder/install-desktop-entry" --remove >/dev/null
+grep -qxF "Icon=$id" "$menu" || fail "the menu entry does not name the icon $id: $(grep '^Icon=' "$menu")"
+for size in 16 32 48 64 256; do
+    cmp -s "$folder/share/icons/hicolor/${size}x$size/apps/$id.png" \
+        "$work/data/icons/hicolor/${size}x$size/apps/$id.png" || fail "the ${size}x$size icon is not in the user's theme"
+done
+as_user "$folder/install-desktop-entry" --remove >/dev/null
 [ ! -e "$menu" ] || fail "--remove left $menu"
+left=$(find "$work/data/icons" -name "$id.png")
+[ -z "$left" ] || fail "--remove left the icons $left"
 
 # Started in the folder as ./OrvaneDED, as an operator does from a terminal,
 # and from the menu of a desktop of its own, as a desktop launches it.

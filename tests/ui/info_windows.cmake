@@ -22,6 +22,7 @@ if(NOT WIN32)
                               printf '%s' "$module" | grep -qi webengine &&
                               ! printf '%s' "$tool" | grep -i webengine]=]
                      sh $<TARGET_FILE:OrvaneDED> $<TARGET_FILE:orvane_browser>)
+    set_tests_properties(ui.OrvaneDED_does_not_link_webengine PROPERTIES LABELS ui)
 
     # The browser keeps nothing on disk, reads no local file and hands nothing
     # of its start to the programs the tool starts; with a home of its own.
@@ -39,16 +40,10 @@ if(NOT WIN32)
 endif()
 
 # Windows: the system's WebBrowser control, under Wine (the Windows build
-# makes it, the host build runs it with the other Windows window tests). The
-# Windows tests run with Wine's MSHTML off; this one turns it on, without the
-# Gecko engine it needs, and turns off Wine's add-on installer (appwiz.cpl),
-# which would otherwise offer to download Gecko and wait for an answer.
+# makes it, the host build runs it with the other Windows window tests; what
+# it sets for itself is in under_wine.cmake).
 if(WIN32)
     orvane_ui_test(NAME web_browser_control_test
         SOURCES info_windows/info_fixture.h info_windows/web_browser_control_test.cpp
         LIBS psapi)
-else()
-    set_property(GLOBAL APPEND PROPERTY ORVANE_WINDOWS_UI_TESTS web_browser_control_test)
-    set_property(GLOBAL PROPERTY ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_web_browser_control_test
-        "WINEDLLOVERRIDES=mscoree,winemenubuilder.exe,appwiz.cpl=")
 endif()

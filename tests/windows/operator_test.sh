@@ -39,35 +39,19 @@ step() { echo "-- $*"; }
 # As a Windows program names a file of this host: the Z: drive is /.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The visible window with exactly this caption, waiting up to 30 s for it.
-window() {
-    local id i
-    for ((i = 0; i < 300; i++)); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window \"$1\" appeared"
+. "$(dirname "${BASH_SOURCE[0]}")/../x11/xdrive.sh"
+
+window() {  # CAPTION: the visible window with exactly this caption, waiting up to 30 s for it
+    local id
+    id=$(xd_window "^$1\$" 30) || true
+    [ -n "$id" ] || fail "no window \"$1\" appeared"
+    echo "$id"
 }
 gone() {  # CAPTION: waits up to 10 s until no such window is shown
-    local i
-    for ((i = 0; i < 100; i++)); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window \"$1\" is still open"
+    xd_gone "^$1\$" 10 || fail "window \"$1\" is still open"
 }
-
-# A click into the middle of a control of a form, placed as the form lays it
-# out: left, top, width, height in twips (15 to a pixel), below a menu bar of
-# BAR pixels.
-click() {  # WINDOW LEFT TOP WIDTH HEIGHT [BAR]
-    local x=$((($2 + $4 / 2) / 15)) y=$((($3 + $5 / 2) / 15 + ${6:-0}))
-    xdotool mousemove --window "$1" "$x" "$y" click 1
-    sleep 0.2
+click() {  # WINDOW LEFT TOP WIDTH HEIGHT [BAR]: the middle of a control laid out in twips
+    xd_click_twips "$1" "$2" "$3" "$4" "$5" "${6:-0}"
 }
 type_text() {
     xdotool type --delay 20 "$1"
@@ -83,7 +67,7 @@ paste() {
     sleep 0.3
 }
 close_window() {  # CAPTION
-    xdotool windowactivate --sync "$(window "$1")" key --clearmodifiers alt+F4
+    xd_close "$(window "$1")"
     gone "$1"
 }
 answer_message() {  # CAPTION of a message box: reads it, then OK

@@ -27,7 +27,6 @@
 using namespace orvane;
 using orvane::testing::Control;
 using orvane::testing::Desk;
-using orvane::testing::OpenWindow;
 using orvane::testing::FileBytes;
 using orvane::testing::OpenCount;
 using orvane::testing::WriteFile;

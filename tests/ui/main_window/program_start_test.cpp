@@ -30,7 +30,7 @@ void ProgramStartTest::withoutADisplayItSaysWhatItNeeds()
     QVERIFY(program.exitCode() != 0);
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(said.contains(QStringLiteral("needs a display")), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("xvfb-run -a ")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("desktop session")), qPrintable(said));
 }
 
 void ProgramStartTest::aPlatformGivenOnTheCommandLineIsUsed()

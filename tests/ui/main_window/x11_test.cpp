@@ -20,7 +20,6 @@
 using namespace orvane;
 using orvane::testing::Control;
 using orvane::testing::Desk;
-using orvane::testing::OpenWindow;
 using orvane::testing::SaveArtifact;
 
 namespace {

@@ -1,0 +1,26 @@
+# The window tests that are also built for Windows and run under Wine on the
+# windows platform, as windows.ui.NAME: the one list of them, read by
+# tests/ui/CMakeLists.txt (the Windows build builds these) and by
+# cmake/WindowsUnderWine.cmake (the host build runs them). A test that needs
+# the X session or Linux itself (X11, LINUX) cannot be here.
+set(ORVANE_WINDOWS_UI_TESTS
+    main_window_test
+    main_window_layout_test
+    motd_window_test
+    script_box_test
+    pickers_map_finder
+    pickers_game_types
+    pickers_typical_use
+    info_windows_test
+    captions_fit_test
+    operator_input_test
+    program_icon_test
+    web_browser_control_test)
+
+# What a test sets for itself under Wine, over the Windows tests' own
+# environment. The Windows tests run with Wine's MSHTML off; the WebBrowser
+# control's test turns it on, without the Gecko engine it needs, and turns
+# off Wine's add-on installer (appwiz.cpl), which would otherwise offer to
+# download Gecko and wait for an answer.
+set(ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_web_browser_control_test
+    "WINEDLLOVERRIDES=mscoree,winemenubuilder.exe,appwiz.cpl=")
