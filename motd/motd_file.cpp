@@ -44,12 +44,6 @@ std::string WinePrefixVariable()
 }
 #endif
 
-std::string Parent(const std::string& path)
-{
-    const auto slash = path.find_last_of(platform::PathSeparator);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The part of the message that explains a missing prefix, in words for an
 // operator who may never have heard of one.
 std::string MissingPrefixReason(const std::string& prefix)
@@ -72,7 +66,7 @@ std::string MissingPrefixReason(const std::string& prefix)
 std::optional<std::string> MissingPrefix(const std::string& path, const platform::System& system)
 {
     const std::optional<std::string> prefix = WinePrefixOf(path);
-    if (!prefix || system.Exists(Parent(path)))
+    if (!prefix || system.Exists(platform::DirectoryOf(path)))
         return std::nullopt;
     return prefix;
 }
@@ -99,7 +93,7 @@ std::optional<std::string> WinePrefixOf(const std::string& path)
     (void)path;
     return std::nullopt;
 #else
-    const std::string directory = Parent(path);
+    const std::string directory = platform::DirectoryOf(path);
     const auto slash = directory.rfind('/');
     if (slash == std::string::npos || directory.compare(slash + 1, std::string::npos, DriveC) != 0)
         return std::nullopt;
@@ -129,7 +123,7 @@ Status SaveMotd(const std::string& path, std::string_view text, const platform::
     if (encoded.failure)
         return Fail(platform::UnencodableMessage(path, *encoded.failure, system.Exists(path)));
     if (const Status written = system.ReplaceWholeFile(path, encoded.bytes); !written)
-        return Fail(platform::WriteFailedMessage(path, written.reason(), system.Exists(path)));
+        return Fail(platform::WriteFailedMessage(path, written, system.Exists(path)));
     return {};
 }
 

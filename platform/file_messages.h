@@ -16,6 +16,8 @@ std::string UnencodableMessage(const std::string& path, const Unencodable& failu
 // The system refused the write; reason is its own words, or what is wrong
 // with the path.
 std::string WriteFailedMessage(const std::string& path, const std::string& reason, bool fileExisted);
+// The same for a replacement that failed; it may have changed the file.
+std::string WriteFailedMessage(const std::string& path, const Status& written, bool fileExisted);
 
 // The file could not be read; reason is the system's own words.
 std::string OpenFailedMessage(const std::string& path, const std::string& reason);

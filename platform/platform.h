@@ -29,6 +29,10 @@ inline constexpr char PathSeparator = '/';
 // directory + separator + name, with no further normalisation.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// The directory part of a path as the system resolves it: "." for a bare
+// name, the root itself ("/", or "C:\" on Windows) for a file in a root.
+std::string DirectoryOf(std::string_view path);
+
 // A path as the operator is shown it, between single quotes. A path that is
 // not valid UTF-8 or holds control characters is shown as `ls -b` shows it:
 // each such byte as \xNN and a backslash as \\ (on Linux; on Windows the

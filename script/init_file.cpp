@@ -36,7 +36,7 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
         return outcome;
     }
     if (const Status written = system.ReplaceWholeFile(outcome.path, encoded.bytes); !written) {
-        outcome.message = platform::WriteFailedMessage(outcome.path, written.reason(), system.Exists(outcome.path));
+        outcome.message = platform::WriteFailedMessage(outcome.path, written, system.Exists(outcome.path));
         return outcome;
     }
     outcome.written = true;
