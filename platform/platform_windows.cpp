@@ -408,6 +408,8 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
         case ERROR_WRITE_PROTECT:
             return failure(Kind::DirectoryUnwritable, error);
         case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_FILE_NOT_FOUND:  // creating a new file: it is the way there that is missing
             return failure(Kind::DirectoryMissing, error);
         default:
             return failure(Kind::System, error);
