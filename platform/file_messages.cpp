@@ -100,6 +100,24 @@ Failure ReplaceReason(const ReplaceFailure& failure)
         changed.fileChanged = true;
         return changed;
     }
+    case Kind::LinkMissing:
+        if (!viaLink)
+            return Fail("it is a link to a file that does not exist");
+        return Fail("it is a link to " + QuotedPath(failure.link) + ", which does not exist");
+    case Kind::LinkUnreachable:
+        return Fail("it is a link to " + QuotedPath(failure.link) + ", which cannot be reached" + system);
+    case Kind::LinkLoop:
+        if (viaLink)
+            return Fail("it is a link to " + QuotedPath(failure.link) + ", which leads round in a loop of links"
+                        + system);
+        return Fail("it is a link that leads round in a loop of links" + failure.what + system);
+    case Kind::LinkNotFollowed:
+        return Fail("it is a link that another user made in the shared directory " + QuotedPath(failure.directory)
+                    + ", and such a link is not followed");
+    case Kind::LinkUnreadable:
+        return Fail("it is a link that cannot be read" + system);
+    case Kind::LinkEmpty:
+        return Fail("it is a link that leads nowhere");
     case Kind::System:
         break;
     }

@@ -41,6 +41,12 @@ struct ReplaceFailure {
         TemporaryTaken,        // the temporary's name is held by something this process may not remove
         Busy,                  // another save into the directory has not finished
         NotRestored,           // rewritten in place, failed, and the old bytes could not be put back
+        LinkMissing,           // the link leads to nothing (link: where, when known)
+        LinkUnreachable,       // the file the link leads to cannot be looked at
+        LinkLoop,              // what: any more the system says of it (", or through more than 40 of them")
+        LinkNotFollowed,       // another user's link in a shared directory (directory: that one)
+        LinkUnreadable,
+        LinkEmpty,
     };
     Kind kind = Kind::System;
     std::string directory;  // where the file is replaced

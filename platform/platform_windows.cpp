@@ -237,28 +237,34 @@ std::wstring FullPath(const std::wstring& path)
     return full.empty() ? path : full;
 }
 
+Failure LinkFailure(detail::ReplaceFailure::Kind kind, DWORD error, std::string what = {})
+{
+    return detail::ReplaceReason({kind, {}, {}, error ? SystemReason(error) : "", std::move(what), {}});
+}
+
 Result<Target> ResolveLinks(const std::wstring& path)
 {
+    using Kind = detail::ReplaceFailure::Kind;
     // No access asked for: only the file's identity and name are wanted.
     Handle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_CANT_RESOLVE_FILENAME)
-            return Fail("it is a link that leads round in a loop of links (" + SystemReason(error) + ")");
+            return LinkFailure(Kind::LinkLoop, error);
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && attributes != INVALID_FILE_ATTRIBUTES
             && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return Fail("it is a link to a file that does not exist");
+            return LinkFailure(Kind::LinkMissing, 0);
         // No file yet, or one whose fault the write will name.
         return Target{path, false};
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
-        return Fail("it is a device, not a regular file");
+        return LinkFailure(Kind::NotRegular, 0, "a device");
     if (::GetFileInformationByHandle(file.get(), &information)
         && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return Fail("it is a directory, not a regular file");
+        return LinkFailure(Kind::NotRegular, 0, "a directory");
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),

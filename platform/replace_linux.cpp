@@ -55,6 +55,12 @@ bool MayFollow(const struct stat& link, const std::string& directory)
     return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
 }
 
+Failure LinkFailure(Kind kind, int error, const std::string& link = {}, const std::string& directory = {},
+                    std::string what = {})
+{
+    return detail::ReplaceReason({kind, directory, link, error ? std::strerror(error) : "", std::move(what), {}});
+}
+
 Result<Target> ResolveLinks(const std::string& path)
 {
     Target target{path, false};
@@ -66,30 +72,26 @@ Result<Target> ResolveLinks(const std::string& path)
             // No file yet, or a path whose fault the write will name.
             if (!target.viaLink)
                 return target;
-            if (error == ENOENT)
-                return Fail("it is a link to " + QuotedPath(target.file) + ", which does not exist");
-            if (error == ELOOP)
-                return Fail("it is a link to " + QuotedPath(target.file) + ", which leads round in a loop of links ("
-                            + std::strerror(error) + ")");
-            return Fail("it is a link to " + QuotedPath(target.file) + ", which cannot be reached ("
-                        + std::strerror(error) + ")");
+            const Kind kind = error == ENOENT ? Kind::LinkMissing
+                              : error == ELOOP ? Kind::LinkLoop
+                                               : Kind::LinkUnreachable;
+            return LinkFailure(kind, kind == Kind::LinkMissing ? 0 : error, target.file);
         }
         if (!S_ISLNK(st.st_mode))
             return target;
         if (seen.size() >= MaxLinks || std::find(seen.begin(), seen.end(), target.file) != seen.end())
-            return Fail("it is a link that leads round in a loop of links, or through more than "
-                        + std::to_string(MaxLinks) + " of them (" + std::strerror(ELOOP) + ")");
+            return LinkFailure(Kind::LinkLoop, ELOOP, {}, {},
+                               ", or through more than " + std::to_string(MaxLinks) + " of them");
         seen.push_back(target.file);
 
         const std::string directory = DirectoryOf(target.file);
         if (!MayFollow(st, directory))
-            return Fail("it is a link that another user made in the shared directory " + QuotedPath(directory)
-                        + ", and such a link is not followed");
+            return LinkFailure(Kind::LinkNotFollowed, 0, {}, directory);
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         for (;;) {
             const ssize_t n = ::readlink(target.file.c_str(), link.data(), link.size());
             if (n < 0)
-                return Fail("it is a link that cannot be read (" + std::string(std::strerror(errno)) + ")");
+                return LinkFailure(Kind::LinkUnreadable, errno);
             if (static_cast<std::size_t>(n) < link.size()) {
                 link.resize(static_cast<std::size_t>(n));
                 break;
@@ -97,7 +99,7 @@ Result<Target> ResolveLinks(const std::string& path)
             link.resize(link.size() * 2);
         }
         if (link.empty())
-            return Fail("it is a link that leads nowhere");
+            return LinkFailure(Kind::LinkEmpty, 0);
         if (link[0] == '/')
             target.file = link;
         else
