@@ -126,6 +126,12 @@ Failure ReplaceReason(const ReplaceFailure& failure)
 
 }  // namespace detail
 
+std::string NoProgramDirectoryMessage(std::string_view fileName, const std::string& reason)
+{
+    return "Could not write " + std::string(fileName) + ": the directory of the running program cannot be found ("
+           + reason + ").\n" + Consequence(false);
+}
+
 std::string OpenFailedMessage(const std::string& path, const std::string& reason)
 {
     return "Could not open " + QuotedPath(path) + ": " + reason + ".";

@@ -22,9 +22,7 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
     const Result<std::string> path = InitFilePath(system);
     if (!path) {
         outcome.script = std::move(script);
-        outcome.message = "Could not write " + std::string(InitFileName)
-                          + ": the directory of the running program cannot be found (" + path.reason()
-                          + ").\nNothing was written.";
+        outcome.message = platform::NoProgramDirectoryMessage(InitFileName, path.reason());
         return outcome;
     }
     outcome.path = path.value();
