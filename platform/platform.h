@@ -40,6 +40,10 @@ std::string DirectoryOf(std::string_view path);
 // read off the message and nothing is replaced by a stand-in character.
 std::string QuotedPath(std::string_view path);
 
+// A system's message as a clause to set inside a sentence: without the
+// blanks, line ends and final periods it may end in.
+std::string AsClause(std::string text);
+
 // Called once when the program starts, before any file is written: a write
 // beyond the process's file-size limit then fails with an error the tool
 // reports, instead of ending the process (SIGXFSZ) and losing the script.

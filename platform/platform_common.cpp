@@ -33,6 +33,13 @@ std::string DirectoryOf(std::string_view path)
     return std::string(path.substr(0, root ? separator + 1 : separator));
 }
 
+std::string AsClause(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
 const System& NativeSystem()
 {
     static const System system;

@@ -84,9 +84,7 @@ std::string SystemReason(DWORD error)
         reason = Narrow(std::wstring_view(buffer, length));
     if (buffer)
         ::LocalFree(buffer);
-    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '
-                               || reason.back() == '.'))
-        reason.pop_back();
+    reason = AsClause(std::move(reason));
     if (reason.empty())
         reason = "system error " + std::to_string(error);
     return reason;

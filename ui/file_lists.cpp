@@ -2,6 +2,8 @@
 
 #include "controls.h"
 
+#include "platform.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,10 +47,7 @@ QString FromFsPath(const fs::path& path)
 
 Failure Reason(const std::error_code& error)
 {
-    QString reason = QString::fromLocal8Bit(error.message()).trimmed();
-    while (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    return Fail(reason.toStdString());
+    return Fail(platform::AsClause(QString::fromLocal8Bit(error.message()).trimmed().toStdString()));
 }
 
 // How much of the reading is done at a time.
