@@ -102,11 +102,15 @@ public:
 
     // Replaces the file whole: the bytes go to a new file beside it, which
     // then takes the old one's place, so a failed write leaves the old file
-    // as it was and leaves nothing else behind. The new file keeps the old
-    // one's owner and group where the process may set them, and its
-    // permissions without the set-user-ID, set-group-ID and sticky bits.
-    // When path is a symbolic link, the file it leads to is replaced in its
-    // own directory and the link stays. Only a regular file is replaced.
+    // as it was and leaves nothing else behind. A process killed while it
+    // saves can leave one hidden file beside it (".NAME.saving"), which the
+    // next save of the file removes. The new file keeps the old one's owner
+    // and group where the process may set them, and its permissions without
+    // the set-user-ID, set-group-ID and sticky bits. Where the directory
+    // takes no new file but the file itself may be written, it is rewritten
+    // in place instead, and its old bytes are put back if that fails. When
+    // path is a symbolic link, the file it leads to is replaced in its own
+    // directory and the link stays. Only a regular file is replaced.
     virtual Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const;
 
     // The whole file's bytes. Only a regular file of at most maxBytes is
