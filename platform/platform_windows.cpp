@@ -128,6 +128,17 @@ bool WriteAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
+// Room for a file's old bytes, or false when there is no memory for them.
+bool Resized(std::string& bytes, LONGLONG size)
+{
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // From the start of the file: its length, then every byte, then the disk.
 bool Rewrite(HANDLE file, std::string_view bytes)
 {
@@ -446,8 +457,7 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
             std::string previous;
             DWORD got = 0;
             if (old.valid() && ::GetFileType(old.get()) == FILE_TYPE_DISK && ::GetFileSizeEx(old.get(), &size)
-                && size.QuadPart < (LONGLONG{1} << 30)) {
-                previous.resize(static_cast<std::size_t>(size.QuadPart));
+                && size.QuadPart < (LONGLONG{1} << 30) && Resized(previous, size.QuadPart)) {
                 if (::ReadFile(old.get(), previous.data(), static_cast<DWORD>(previous.size()), &got, nullptr)
                     && got == previous.size()) {
                     if (Rewrite(old.get(), bytes))
