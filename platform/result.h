@@ -12,8 +12,8 @@ namespace orvane {
 
 // Why an operation failed: a clause without its capital or final period,
 // which a caller sets inside a sentence of its own ("Could not write 'x': "
-// + reason + "."), unless the function says its failure is already the
-// operator's whole message.
+// + reason + "."). A whole message for the operator is never a reason: the
+// operations that word one return it as a message of their own.
 struct Failure {
     std::string reason;
     // A write that failed after it had begun to change the file, and could

@@ -56,8 +56,7 @@ const Writer writers[] = {
      [](const std::string& text) { return text; }},
     {"Motd", "motd",
      [](const std::string& directory, const std::string& text) -> std::optional<std::string> {
-         const Status saved = motd::SaveMotd(directory + "/motd", text, platform::NativeSystem());
-         return saved ? std::nullopt : std::optional<std::string>(saved.reason());
+         return motd::SaveMotd(directory + "/motd", text, platform::NativeSystem());
      },
      [](const std::string& text) { return text + "\r\n"; }},
 };
