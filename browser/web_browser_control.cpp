@@ -2,6 +2,8 @@
 
 #include "browser_module.h"
 
+#include "platform.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -106,8 +108,7 @@ std::string ComError(HRESULT result)
         default: break;
         }
     }
-    while (words.endsWith(QLatin1Char('.')))
-        words.chop(1);
+    words = QString::fromStdString(platform::AsClause(words.toStdString()));
     const QString number = QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0'));
     return (words.isEmpty() ? QStringLiteral("error %1").arg(number) : QStringLiteral("%1 (%2)").arg(words, number))
         .toStdString();

@@ -48,11 +48,11 @@ void CheckCycles(const std::string& path, const std::string& text)
     const platform::System& system = platform::NativeSystem();
     std::string current = text;
     for (int cycle = 1; cycle <= 2; ++cycle) {
-        FUZZ_CHECK(motd::SaveMotd(path, current, system).ok());
-        const Result<std::string> opened = motd::OpenMotd(path, system);
-        FUZZ_CHECK(opened.ok());
-        FUZZ_CHECK(opened.value() == current + "\r\n");
-        current = opened.value();
+        FUZZ_CHECK(!motd::SaveMotd(path, current, system));
+        const motd::OpenedMotd opened = motd::OpenMotd(path, system);
+        FUZZ_CHECK(!opened.message);
+        FUZZ_CHECK(opened.text == current + "\r\n");
+        current = opened.text;
     }
     FUZZ_CHECK(current == text + "\r\n\r\n");
 }
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // written at all; otherwise the file is left as it was.
     const std::string before = FileBytes(path);
     const platform::Encoded encoded = platform::Encode(input + "\r\n");
-    const Status saved = motd::SaveMotd(path, input, system);
-    FUZZ_CHECK(saved.ok() == !encoded.failure);
-    if (!saved.ok()) {
-        FUZZ_CHECK(saved.reason().find("Could not write '" + path + "'") == 0);
+    const std::optional<std::string> refused = motd::SaveMotd(path, input, system);
+    FUZZ_CHECK(refused.has_value() == encoded.failure.has_value());
+    if (refused) {
+        FUZZ_CHECK(refused->find("Could not write '" + path + "'") == 0);
         FUZZ_CHECK(FileBytes(path) == before);
         return 0;
     }

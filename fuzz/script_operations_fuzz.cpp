@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,9 +44,22 @@ YesNoChoice Choice(FuzzedDataProvider& data)
     return data.PickValueInArray({YesNoChoice::None, YesNoChoice::Yes, YesNoChoice::No});
 }
 
-std::string Quote(const std::string& text)
+// The oracle works on lines, as the rules are stated: a script is its lines
+// joined by CR LF, with nothing after the last, and every operation adds
+// lines at the end. Its tables are written out here from the rules, not
+// taken from the code.
+std::string Joined(const std::vector<std::string>& lines)
 {
-    return "\"" + text + "\"";
+    std::string script;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        script += (i ? "\r\n" : "") + lines[i];
+    return script;
+}
+
+// The text one appended line adds: the separator, then the line.
+std::string Appended(const std::string& script, const std::string& line)
+{
+    return Joined({script, line});
 }
 
 void CheckSettings(FuzzedDataProvider& data)
@@ -59,39 +73,58 @@ void CheckSettings(FuzzedDataProvider& data)
     settings.friendlyFire = Choice(data);
     settings.motdFlag = data.ConsumeBool();
 
-    const SettingsBlock block = CreateSettings(settings);
-    const std::string first = "Sv_name " + Quote(settings.name) + "\r\nSv_password " + Quote(settings.password)
-                              + "\r\nSv_rcon_password " + Quote(settings.rconPassword) + "\r\nsv_maxplayers "
-                              + settings.maxPlayers + "\r\nsv_mapcycle_timeout " + settings.mapcycleTimeout
-                              + "\r\nsv_public true\r\nsv_log_enabled 1\r\nsv_log_echo_chat 1";
-    std::string whole = first;
-    if (settings.friendlyFire == YesNoChoice::Yes)
-        whole += "\r\nsv_friendly_fire 3";
-    else if (settings.friendlyFire == YesNoChoice::No)
-        whole += "\r\nsv_friendly_fire 1";
+    const char quote = '"';
+    std::vector<std::string> lines = {
+        std::string("Sv_name ") + quote + settings.name + quote,
+        std::string("Sv_password ") + quote + settings.password + quote,
+        std::string("Sv_rcon_password ") + quote + settings.rconPassword + quote,
+        "sv_maxplayers " + settings.maxPlayers,
+        "sv_mapcycle_timeout " + settings.mapcycleTimeout,
+        "sv_public true",
+        "sv_log_enabled 1",
+        "sv_log_echo_chat 1",
+    };
+    const std::string beforeNameCheck = Joined(lines);
+    if (settings.friendlyFire != YesNoChoice::None)
+        lines.push_back(settings.friendlyFire == YesNoChoice::Yes ? "sv_friendly_fire 3" : "sv_friendly_fire 1");
     if (settings.motdFlag)
-        whole += "\r\nsv_modt c:/motd";
-    FUZZ_CHECK(block.beforeNameCheck == first);
-    FUZZ_CHECK(block.script == whole);
-    FUZZ_CHECK(block.nameMessageDue == (settings.name == "Pellwin" || settings.name == "pellwin"));
+        lines.push_back("sv_modt c:/motd");
+
+    const SettingsBlock block = CreateSettings(settings);
+    FUZZ_CHECK(block.beforeNameCheck == beforeNameCheck);
+    FUZZ_CHECK(block.script == Joined(lines));
+    // Exactly these two spellings, compared whole and case-sensitively.
+    const bool named = settings.name.size() == 7 && settings.name.substr(1) == "ellwin"
+                       && (settings.name[0] == 'P' || settings.name[0] == 'p');
+    FUZZ_CHECK(block.nameMessageDue == named);
+    // The block replaces the script: the same settings give the same block.
+    FUZZ_CHECK(CreateSettings(settings).script == block.script);
 }
+
+// The identifiers the nineteen built-in maps write, by option number.
+constexpr const char* MapIdentifiers[] = {
+    "BeaverCreek", "BloodGulch", "BoardingAction", "ChillOut",      "Chiron",    "Damnation", "DangerCanyon",
+    "DeathIsland", "Derelict",   "Gephyrophobia",  "HangemHigh",    "IceFields", "Infinity",  "Longest",
+    "Prisoner",    "RatRace",    "Sidewinder",     "Timberland",    "Wizard",
+};
 
 void CheckMapLine(FuzzedDataProvider& data, const std::string& script)
 {
     const int option = data.ConsumeIntegralInRange(-2, 22);
     const std::string custom = data.ConsumeRandomLengthString(64);
     const std::string typed = data.ConsumeRandomLengthString(32);
-    const CurrentGameType gameType = data.ConsumeBool() ? SetGameType(typed) : SetPickedGameType(typed);
-    FUZZ_CHECK(SetGameType(typed) == typed);
-    FUZZ_CHECK(SetPickedGameType(typed) == Quote(typed));
+    const bool picked = data.ConsumeBool();
+    // A quick button's value is written as it is; a picked name always in quotes.
+    const std::string gameType = picked ? "\"" + typed + "\"" : typed;
+    FUZZ_CHECK((picked ? SetPickedGameType(typed) : SetGameType(typed)) == gameType);
 
     const MapLine line = CreateMap(script, MapChoice{option}, custom, gameType);
     if (option >= 1 && option <= 19) {
-        FUZZ_CHECK(line.script == script + "\r\n" + std::string(MapTable[static_cast<std::size_t>(option - 1)].lineStart)
-                                      + gameType);
+        const std::string identifier = MapIdentifiers[option - 1];
+        FUZZ_CHECK(line.script == Appended(script, "Sv_mapcycle_add " + identifier + " " + gameType));
         FUZZ_CHECK(!line.clearCustomMap);
-    } else if (option == MapChoice::CustomOption) {
-        FUZZ_CHECK(line.script == script + "\r\nSv_mapcycle_add " + custom + " " + gameType);
+    } else if (option == 20) {
+        FUZZ_CHECK(line.script == Appended(script, "Sv_mapcycle_add " + custom + " " + gameType));
         FUZZ_CHECK(line.clearCustomMap);
     } else {
         FUZZ_CHECK(line.script == script);
@@ -105,9 +138,9 @@ void CheckSave(FuzzedDataProvider& data, const std::string& script)
     const YesNoChoice start = Choice(data);
 
     const SaveOutcome outcome = SaveInitFile(script, start, system);
-    const std::string expected = start == YesNoChoice::Yes ? script + "\r\nsv_mapcycle_begin" : script;
+    const std::string expected = start == YesNoChoice::Yes ? Appended(script, "sv_mapcycle_begin") : script;
     FUZZ_CHECK(outcome.script == expected);
-    FUZZ_CHECK(outcome.path == "dir" + std::string(1, platform::PathSeparator) + "Init.TXT");
+    FUZZ_CHECK(outcome.path == std::string("dir") + platform::PathSeparator + "Init.TXT");
 
     const platform::Encoded encoded = platform::Encode(expected);
     if (encoded.failure) {
@@ -135,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     CheckSettings(data);
     std::string script = data.ConsumeRandomLengthString(256);
     const std::string line = data.ConsumeRandomLengthString(64);
-    FUZZ_CHECK(AppendLine(script, line) == script + "\r\n" + line);
+    FUZZ_CHECK(AppendLine(script, line) == Appended(script, line));
     CheckMapLine(data, script);
     script += data.ConsumeRemainingBytesAsString();
     CheckSave(data, script);

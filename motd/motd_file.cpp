@@ -44,12 +44,6 @@ std::string WinePrefixVariable()
 }
 #endif
 
-std::string Parent(const std::string& path)
-{
-    const auto slash = path.find_last_of(platform::PathSeparator);
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The part of the message that explains a missing prefix, in words for an
 // operator who may never have heard of one.
 std::string MissingPrefixReason(const std::string& prefix)
@@ -71,8 +65,8 @@ std::string MissingPrefixReason(const std::string& prefix)
 // The prefix the file belongs in, when it does not exist.
 std::optional<std::string> MissingPrefix(const std::string& path, const platform::System& system)
 {
-    std::optional<std::string> prefix = WinePrefixOf(path);
-    if (!prefix || system.Exists(Parent(path)))
+    const std::optional<std::string> prefix = WinePrefixOf(path);
+    if (!prefix || system.Exists(platform::DirectoryOf(path)))
         return std::nullopt;
     return prefix;
 }
@@ -99,7 +93,7 @@ std::optional<std::string> WinePrefixOf(const std::string& path)
     (void)path;
     return std::nullopt;
 #else
-    const std::string directory = Parent(path);
+    const std::string directory = platform::DirectoryOf(path);
     const auto slash = directory.rfind('/');
     if (slash == std::string::npos || directory.compare(slash + 1, std::string::npos, DriveC) != 0)
         return std::nullopt;
@@ -107,30 +101,30 @@ std::optional<std::string> WinePrefixOf(const std::string& path)
 #endif
 }
 
-Result<std::string> OpenMotd(const std::string& path, const platform::System& system)
+OpenedMotd OpenMotd(const std::string& path, const platform::System& system)
 {
     const Result<std::string> bytes = system.ReadWholeFile(path, MaxMotdBytes);
     if (!bytes) {
         if (const std::optional<std::string> prefix = MissingPrefix(path, system))
-            return Fail(platform::OpenFailedMessage(path, MissingPrefixReason(*prefix)));
-        return Fail(platform::OpenFailedMessage(path, bytes.reason()));
+            return {{}, platform::OpenFailedMessage(path, MissingPrefixReason(*prefix))};
+        return {{}, platform::OpenFailedMessage(path, bytes.reason())};
     }
-    return platform::Decode(bytes.value());
+    return {platform::Decode(bytes.value()), std::nullopt};
 }
 
-Status SaveMotd(const std::string& path, std::string_view text, const platform::System& system)
+std::optional<std::string> SaveMotd(const std::string& path, std::string_view text, const platform::System& system)
 {
     // Nothing is made outside the prefix, not even its drive_c.
     if (const std::optional<std::string> prefix = MissingPrefix(path, system))
-        return Fail(platform::WriteFailedMessage(path, MissingPrefixReason(*prefix), false));
+        return platform::WriteFailedMessage(path, MissingPrefixReason(*prefix), false);
     std::string withLineEnd(text);
     withLineEnd += "\r\n";
     const platform::Encoded encoded = platform::Encode(withLineEnd);
     if (encoded.failure)
-        return Fail(platform::UnencodableMessage(path, *encoded.failure, system.Exists(path)));
+        return platform::UnencodableMessage(path, *encoded.failure, system.Exists(path));
     if (const Status written = system.ReplaceWholeFile(path, encoded.bytes); !written)
-        return Fail(platform::WriteFailedMessage(path, written.reason(), system.Exists(path)));
-    return {};
+        return platform::WriteFailedMessage(path, written, system.Exists(path));
+    return std::nullopt;
 }
 
 }  // namespace orvane::motd

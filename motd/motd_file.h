@@ -34,14 +34,21 @@ inline constexpr std::string_view OpenedTitle = "Opened";
 inline constexpr std::string_view SavedMessage = "File Saved!";
 inline constexpr std::string_view SavedTitle = "Saved";
 
+// What Open found: the text, or what the operator must be told instead.
+struct OpenedMotd {
+    std::string text;
+    std::optional<std::string> message;  // the whole message, naming the file
+    explicit operator bool() const { return !message; }
+};
+
 // The whole file, line ends included: every byte becomes one character. Only
-// a regular file of at most MaxMotdBytes is read. A failure's reason is the
-// whole message for the operator, naming the file.
-Result<std::string> OpenMotd(const std::string& path, const platform::System& system);
+// a regular file of at most MaxMotdBytes is read.
+OpenedMotd OpenMotd(const std::string& path, const platform::System& system);
 
 // Replaces the file with the text followed by CR LF. Nothing is written when
-// the file belongs in a Wine prefix that does not exist. A failure's reason
-// is the whole message for the operator, naming the file.
-Status SaveMotd(const std::string& path, std::string_view text, const platform::System& system);
+// the file belongs in a Wine prefix that does not exist. Returns what the
+// operator must be told (the whole message, naming the file) when the file
+// was not written, and nothing when it was.
+std::optional<std::string> SaveMotd(const std::string& path, std::string_view text, const platform::System& system);
 
 }  // namespace orvane::motd

@@ -6,6 +6,7 @@
 #include "platform.h"
 
 #include <string>
+#include <string_view>
 
 namespace orvane::platform {
 
@@ -16,6 +17,12 @@ std::string UnencodableMessage(const std::string& path, const Unencodable& failu
 // The system refused the write; reason is its own words, or what is wrong
 // with the path.
 std::string WriteFailedMessage(const std::string& path, const std::string& reason, bool fileExisted);
+// The same for a replacement that failed; it may have changed the file.
+std::string WriteFailedMessage(const std::string& path, const Status& written, bool fileExisted);
+
+// The file beside the program could not be written: the system cannot say
+// where the program is. reason is its own words.
+std::string NoProgramDirectoryMessage(std::string_view fileName, const std::string& reason);
 
 // The file could not be read; reason is the system's own words.
 std::string OpenFailedMessage(const std::string& path, const std::string& reason);

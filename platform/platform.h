@@ -29,12 +29,20 @@ inline constexpr char PathSeparator = '/';
 // directory + separator + name, with no further normalisation.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// The directory part of a path as the system resolves it: "." for a bare
+// name, the root itself ("/", or "C:\" on Windows) for a file in a root.
+std::string DirectoryOf(std::string_view path);
+
 // A path as the operator is shown it, between single quotes. A path that is
 // not valid UTF-8 or holds control characters is shown as `ls -b` shows it:
 // each such byte as \xNN and a backslash as \\ (on Linux; on Windows the
 // backslash is the separator and stays as it is), so that every byte can be
 // read off the message and nothing is replaced by a stand-in character.
 std::string QuotedPath(std::string_view path);
+
+// A system's message as a clause to set inside a sentence: without the
+// blanks, line ends and final periods it may end in.
+std::string AsClause(std::string text);
 
 // Called once when the program starts, before any file is written: a write
 // beyond the process's file-size limit then fails with an error the tool
@@ -94,11 +102,15 @@ public:
 
     // Replaces the file whole: the bytes go to a new file beside it, which
     // then takes the old one's place, so a failed write leaves the old file
-    // as it was and leaves nothing else behind. The new file keeps the old
-    // one's owner and group where the process may set them, and its
-    // permissions without the set-user-ID, set-group-ID and sticky bits.
-    // When path is a symbolic link, the file it leads to is replaced in its
-    // own directory and the link stays. Only a regular file is replaced.
+    // as it was and leaves nothing else behind. A process killed while it
+    // saves can leave one hidden file beside it (".NAME.saving"), which the
+    // next save of the file removes. The new file keeps the old one's owner
+    // and group where the process may set them, and its permissions without
+    // the set-user-ID, set-group-ID and sticky bits. Where the directory
+    // takes no new file but the file itself may be written, it is rewritten
+    // in place instead, and its old bytes are put back if that fails. When
+    // path is a symbolic link, the file it leads to is replaced in its own
+    // directory and the link stays. Only a regular file is replaced.
     virtual Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const;
 
     // The whole file's bytes. Only a regular file of at most maxBytes is

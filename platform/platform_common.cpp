@@ -19,6 +19,33 @@ std::string JoinPath(std::string_view directory, std::string_view name)
     return path;
 }
 
+std::string DirectoryOf(std::string_view path)
+{
+#ifdef _WIN32
+    const auto separator = path.find_last_of("\\/");
+#else
+    const auto separator = path.rfind('/');
+#endif
+    if (separator == std::string_view::npos)
+        return ".";
+    // A root keeps its separator: "C:" alone is the drive's current directory.
+    const bool root = separator == 0 || (PathSeparator == '\\' && separator == 2 && path[1] == ':');
+    return std::string(path.substr(0, root ? separator + 1 : separator));
+}
+
+std::string AsClause(std::string text)
+{
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+const System& NativeSystem()
+{
+    static const System system;
+    return system;
+}
+
 namespace {
 
 bool IsControl(char32_t cp)
@@ -72,6 +99,11 @@ std::string CodePointName(char32_t codePoint)
 
 namespace detail {
 
+std::string TemporaryNameFor(std::string_view name)
+{
+    return "." + std::string(name) + ".saving";
+}
+
 std::string SizeText(std::uint64_t bytes)
 {
     static constexpr const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
@@ -97,6 +129,11 @@ std::string TooLargeReason(std::uint64_t size, std::uint64_t limit)
     if (size > 0)
         reason += " (" + std::to_string(size) + " bytes)";
     return reason;
+}
+
+std::string NoMemoryReason()
+{
+    return "there is not enough memory to read it";
 }
 
 Unencodable MalformedAt(std::string_view text, std::size_t pos)

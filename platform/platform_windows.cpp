@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,9 +83,7 @@ std::string SystemReason(DWORD error)
         reason = Narrow(std::wstring_view(buffer, length));
     if (buffer)
         ::LocalFree(buffer);
-    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '
-                               || reason.back() == '.'))
-        reason.pop_back();
+    reason = AsClause(std::move(reason));
     if (reason.empty())
         reason = "system error " + std::to_string(error);
     return reason;
@@ -128,20 +127,23 @@ bool WriteAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
-// A new, empty file beside path that no one else has: path + ".<pid>-<n>.tmp".
-HANDLE CreateSiblingFile(const std::wstring& path, std::wstring& created)
+// Room for a file's old bytes, or false when there is no memory for them.
+bool Resized(std::string& bytes, LONGLONG size)
 {
-    static LONG counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        created = path + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-"
-                  + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
-        const HANDLE file = ::CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE
-            || (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS))
-            return file;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return INVALID_HANDLE_VALUE;
+}
+
+// From the start of the file: its length, then every byte, then the disk.
+bool Rewrite(HANDLE file, std::string_view bytes)
+{
+    LARGE_INTEGER start{};
+    return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && ::SetEndOfFile(file) && WriteAll(file, bytes)
+           && ::FlushFileBuffers(file);
 }
 
 // Whether the ANSI code page holds a character, asked of the system once per
@@ -243,28 +245,34 @@ std::wstring FullPath(const std::wstring& path)
     return full.empty() ? path : full;
 }
 
+Failure LinkFailure(detail::ReplaceFailure::Kind kind, DWORD error, std::string what = {})
+{
+    return detail::ReplaceReason({kind, {}, {}, error ? SystemReason(error) : "", std::move(what), {}});
+}
+
 Result<Target> ResolveLinks(const std::wstring& path)
 {
+    using Kind = detail::ReplaceFailure::Kind;
     // No access asked for: only the file's identity and name are wanted.
     Handle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_CANT_RESOLVE_FILENAME)
-            return Fail("it is a link that leads round in a loop of links (" + SystemReason(error) + ")");
+            return LinkFailure(Kind::LinkLoop, error);
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && attributes != INVALID_FILE_ATTRIBUTES
             && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return Fail("it is a link to a file that does not exist");
+            return LinkFailure(Kind::LinkMissing, 0);
         // No file yet, or one whose fault the write will name.
         return Target{path, false};
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
-        return Fail("it is a device, not a regular file");
+        return LinkFailure(Kind::NotRegular, 0, "a device");
     if (::GetFileInformationByHandle(file.get(), &information)
         && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return Fail("it is a directory, not a regular file");
+        return LinkFailure(Kind::NotRegular, 0, "a directory");
     std::wstring final(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
@@ -388,6 +396,11 @@ Result<std::string> System::ExecutableDirectory() const
     return Narrow(buffer);
 }
 
+// Replacing a file follows the Linux side's policy: the file a link leads to
+// is replaced in its own directory, only a regular file is, and the new text
+// is written to the one temporary file beside it first. Who may follow a
+// link is the system's rule here (creating one needs a privilege), so no
+// owner check is made.
 Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
 {
     const Result<Target> resolved = ResolveLinks(Widen(path));
@@ -395,36 +408,94 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
         return Fail(resolved.reason());
     const Target& target = resolved.value();
     const std::wstring& file = target.file;
-    const auto directory = [&] {
-        const auto separator = file.find_last_of(L"\\/");
-        return separator == std::wstring::npos ? std::wstring(L".") : file.substr(0, separator);
+    const std::string shown = Narrow(file);
+    using Kind = detail::ReplaceFailure::Kind;
+    const auto failure = [&](Kind kind, DWORD error, DWORD restoreError = 0) {
+        return detail::ReplaceReason({kind, DirectoryOf(shown), target.viaLink ? shown : std::string(),
+                                      error ? SystemReason(error) : std::string(), std::string(),
+                                      restoreError ? SystemReason(restoreError) : std::string()});
     };
-    const std::string via = target.viaLink ? "it is a link to " + QuotedPath(Narrow(file)) + ", and " : "";
     // A directory that refuses the new file is named; so is one that is not there.
-    const auto directoryFailure = [&](DWORD error) -> Failure {
-        const std::string where = QuotedPath(Narrow(directory()));
+    const auto directoryFailure = [&](DWORD error) {
         switch (error) {
         case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
-            return Fail(via + "the directory " + where + " cannot be written to (" + SystemReason(error) + ")");
+            return failure(Kind::DirectoryUnwritable, error);
         case ERROR_PATH_NOT_FOUND:
-            return Fail(via + "the directory " + where + " does not exist");
+        case ERROR_INVALID_DRIVE:
+        case ERROR_FILE_NOT_FOUND:  // creating a new file: it is the way there that is missing
+            return failure(Kind::DirectoryMissing, error);
         default:
-            return Fail(via + SystemReason(error));
+            return failure(Kind::System, error);
         }
     };
+    const auto separator = file.find_last_of(L"\\/");
+    const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+    const std::wstring temporary
+        = file.substr(0, nameStart) + Widen(detail::TemporaryNameFor(Narrow(file.substr(nameStart))));
 
-    std::wstring temporary;
-    Handle handle(CreateSiblingFile(file, temporary));
-    if (!handle.valid())
-        return directoryFailure(::GetLastError());
+    // What a killed save left goes first. A save still writing holds its
+    // temporary open to no one else, so that one stays.
+    if (!::DeleteFileW(temporary.c_str()) && ::GetLastError() == ERROR_SHARING_VIOLATION)
+        return failure(Kind::Busy, 0);
+    Handle handle(::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (!handle.valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            detail::ReplaceFailure taken{Kind::TemporaryTaken, DirectoryOf(shown),
+                                         target.viaLink ? shown : std::string(), {}, Narrow(temporary), {}};
+            return detail::ReplaceReason(taken);
+        }
+        // No new file here, but the old one may be writable: rewritten in
+        // place, its old bytes put back should that fail.
+        if (error == ERROR_ACCESS_DENIED) {
+            Handle old(::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            LARGE_INTEGER size{};
+            std::string previous;
+            DWORD got = 0;
+            if (old.valid() && ::GetFileType(old.get()) == FILE_TYPE_DISK && ::GetFileSizeEx(old.get(), &size)
+                && size.QuadPart < (LONGLONG{1} << 30) && Resized(previous, size.QuadPart)) {
+                if (::ReadFile(old.get(), previous.data(), static_cast<DWORD>(previous.size()), &got, nullptr)
+                    && got == previous.size()) {
+                    if (Rewrite(old.get(), bytes))
+                        return {};
+                    const DWORD writeError = ::GetLastError();
+                    if (!Rewrite(old.get(), previous))
+                        return failure(Kind::NotRestored, writeError, ::GetLastError());
+                    return failure(Kind::System, writeError);
+                }
+            }
+        }
+        return directoryFailure(error);
+    }
     const auto abandon = [&](DWORD error) -> Status {
         handle.Close();
         ::DeleteFileW(temporary.c_str());
-        return Fail(via + SystemReason(error));
+        return failure(Kind::System, error);
     };
     if (!WriteAll(handle.get(), bytes) || !::FlushFileBuffers(handle.get()))
         return abandon(::GetLastError());
+    // Hidden while incomplete, not once it is the file.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(handle.get(), FileBasicInfo, &basic, sizeof basic);
+    // Renamed through the open handle, so that no other save can put a file
+    // of its own under the temporary's name before the rename.
+    std::vector<char> rename(sizeof(FILE_RENAME_INFO) + file.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(rename.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(file.size() * sizeof(wchar_t));
+    std::copy(file.begin(), file.end(), info->FileName);
+    if (::SetFileInformationByHandle(handle.get(), FileRenameInfo, info, static_cast<DWORD>(rename.size())))
+        return handle.Close() ? Status{} : failure(Kind::System, ::GetLastError());
+    const DWORD renameError = ::GetLastError();
+    if (renameError != ERROR_INVALID_PARAMETER && renameError != ERROR_NOT_SUPPORTED
+        && renameError != ERROR_INVALID_FUNCTION && renameError != ERROR_CALL_NOT_IMPLEMENTED)
+        return abandon(renameError);
+    // A file system that renames only by name.
     if (!handle.Close())
         return abandon(::GetLastError());
     if (!::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -437,32 +508,41 @@ Result<std::string> System::ReadWholeFile(const std::string& path, std::size_t m
     const std::wstring wide = Widen(path);
     Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.valid())
-        return LastErrorFailure();
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        // Opened without backup semantics, a directory is "access denied".
+        if (const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return Fail("it is a directory, not a regular file");
+        return Fail(SystemReason(error));
+    }
     // A pipe or a device ("\\.\pipe\...", "NUL", "CON") is no file to read whole.
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return Fail("it is a pipe or a device, not a regular file");
-    std::string content;
+    // The size of the file opened, not of whatever has the name now.
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-        if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
-            return Fail(detail::TooLargeReason(static_cast<std::uint64_t>(size.QuadPart), maxBytes));
-        content.reserve(static_cast<std::size_t>(size.QuadPart));
+    if (::GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
+        return Fail(detail::TooLargeReason(static_cast<std::uint64_t>(size.QuadPart), maxBytes));
+    // Never more than maxBytes + 1, even from a file that grows while it is read.
+    try {
+        std::string content;
+        content.reserve(static_cast<std::size_t>(std::max<LONGLONG>(size.QuadPart, 0)));
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const auto want = static_cast<DWORD>(std::min(buffer.size(), maxBytes + 1 - content.size()));
+            DWORD got = 0;
+            if (!::ReadFile(file.get(), buffer.data(), want, &got, nullptr))
+                return LastErrorFailure();
+            if (got == 0)
+                break;
+            content.append(buffer.data(), got);
+            if (content.size() > maxBytes)
+                return Fail(detail::TooLargeReason(0, maxBytes));
+        }
+        return content;
+    } catch (const std::bad_alloc&) {
+        return Fail(detail::NoMemoryReason());
     }
-    // Never more than maxBytes, even from a file that grows while it is read.
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const auto want = static_cast<DWORD>(std::min(buffer.size(), maxBytes + 1 - content.size()));
-        DWORD got = 0;
-        if (!::ReadFile(file.get(), buffer.data(), want, &got, nullptr))
-            return LastErrorFailure();
-        if (got == 0)
-            break;
-        content.append(buffer.data(), got);
-        if (content.size() > maxBytes)
-            return Fail(detail::TooLargeReason(0, maxBytes));
-    }
-    return content;
 }
 
 bool System::Exists(const std::string& path) const
@@ -473,12 +553,6 @@ bool System::Exists(const std::string& path) const
 void PrepareProcess()
 {
     // Windows has no signal for a file-size limit: a failed write is an error.
-}
-
-const System& NativeSystem()
-{
-    static const System system;
-    return system;
 }
 
 }  // namespace orvane::platform

@@ -10,10 +10,15 @@
 
 namespace orvane {
 
-// Why an operation failed: a sentence without its final period, so that a
-// caller can set it inside a message of its own.
+// Why an operation failed: a clause without its capital or final period,
+// which a caller sets inside a sentence of its own ("Could not write 'x': "
+// + reason + "."). A whole message for the operator is never a reason: the
+// operations that word one return it as a message of their own.
 struct Failure {
     std::string reason;
+    // A write that failed after it had begun to change the file, and could
+    // not put it back as it was.
+    bool fileChanged = false;
 };
 
 template <typename T>
@@ -59,15 +64,17 @@ template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Failure failure) : reason_(std::move(failure.reason)), ok_(false) {}
+    Result(Failure failure) : reason_(std::move(failure.reason)), ok_(false), fileChanged_(failure.fileChanged) {}
 
     bool ok() const { return ok_; }
     explicit operator bool() const { return ok_; }
     const std::string& reason() const { return reason_; }
+    bool fileChanged() const { return fileChanged_; }
 
 private:
     std::string reason_;
     bool ok_ = true;
+    bool fileChanged_ = false;
 };
 
 using Status = Result<void>;

@@ -21,9 +21,7 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
     const Result<std::string> path = InitFilePath(system);
     if (!path) {
         outcome.script = std::move(script);
-        outcome.message = "Could not write " + std::string(InitFileName)
-                          + ": the directory of the running program cannot be found (" + path.reason()
-                          + ").\nNothing was written.";
+        outcome.message = platform::NoProgramDirectoryMessage(InitFileName, path.reason());
         return outcome;
     }
     outcome.path = path.value();
@@ -35,7 +33,7 @@ SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platf
         return outcome;
     }
     if (const Status written = system.ReplaceWholeFile(outcome.path, encoded.bytes); !written) {
-        outcome.message = platform::WriteFailedMessage(outcome.path, written.reason(), system.Exists(outcome.path));
+        outcome.message = platform::WriteFailedMessage(outcome.path, written, system.Exists(outcome.path));
         return outcome;
     }
     outcome.written = true;

@@ -5,6 +5,8 @@
 #include "utf8.h"
 #endif
 
+#include "platform.h"
+
 #include <QAbstractListModel>
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,10 +91,7 @@ QString FromFsPath(const fs::path& path)
 
 Failure Reason(const std::error_code& error)
 {
-    QString reason = QString::fromLocal8Bit(error.message()).trimmed();
-    while (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    return Fail(reason.toStdString());
+    return Fail(platform::AsClause(QString::fromLocal8Bit(error.message()).trimmed().toStdString()));
 }
 
 // How much of the reading is done at a time.

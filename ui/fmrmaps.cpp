@@ -3,12 +3,23 @@
 #include "controls.h"
 #include "file_lists.h"
 
+#include "platform.h"
+
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 namespace orvane::ui {
+namespace {
+
+// A path as every message shows one.
+QString Quoted(const QString& path)
+{
+    return Text(platform::QuotedPath(path.toStdString()));
+}
+
+}  // namespace
 
 fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
@@ -53,7 +64,7 @@ void fmrmaps::connectHandlers()
     connect(Dir1, &DirectoryList::changed, this, &fmrmaps::directoryChanged);
     connect(Dir1, &DirectoryList::openFailed, this,
             [this](const QString& path, const QString& reason) {
-                ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(path), reason.toStdString());
+                ReportUnreadable(QStringLiteral("The directory %1").arg(Quoted(path)), reason.toStdString());
             });
     connect(File1, &FileList::fileClicked, this, &fmrmaps::fileClicked);
     connect(Command1, &QPushButton::clicked, this, &fmrmaps::submitMapName);
@@ -66,7 +77,7 @@ void fmrmaps::driveChanged()
     // The directory handler runs inside setPath when the directory changes.
     const Status opened = Dir1->setPath(root);
     if (!opened) {
-        ReportUnreadable(QStringLiteral("The drive \"%1\"").arg(driveText), opened.reason());
+        ReportUnreadable(QStringLiteral("The drive %1").arg(Quoted(driveText)), opened.reason());
         Drive1->showDriveOf(Dir1->path());
         return;
     }
@@ -110,7 +121,7 @@ void fmrmaps::showFiles()
     File1->show(reading);
     connect(reading.get(), &DirectoryReading::failed, this,
             [this, path = QDir::toNativeSeparators(reading->path())](const QString& reason) {
-                ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(path), reason.toStdString());
+                ReportUnreadable(QStringLiteral("The directory %1").arg(Quoted(path)), reason.toStdString());
             });
 }
 
@@ -130,7 +141,7 @@ void fmrmaps::StartAt()
     const Status shown = ShowQuietly(current);
     if (shown)
         return;
-    ReportUnreadable(QStringLiteral("The directory \"%1\"").arg(QDir::toNativeSeparators(current)), shown.reason());
+    ReportUnreadable(QStringLiteral("The directory %1").arg(Quoted(QDir::toNativeSeparators(current))), shown.reason());
     // Else the nearest ancestor that can be read.
     for (QString level = ParentPath(current);; level = ParentPath(level)) {
         if (ShowQuietly(level) || ParentPath(level) == level)

@@ -39,13 +39,13 @@ void frmmotd::connectHandlers()
 
 void frmmotd::openMotd()
 {
-    const Result<std::string> opened = motd::OpenMotd(context_.motdPath, context_.system);
-    if (!opened) {
+    const motd::OpenedMotd opened = motd::OpenMotd(context_.motdPath, context_.system);
+    if (opened.message) {
         // The box keeps what it held.
-        context_.messages.inform(this, Text(opened.reason()));
+        context_.messages.inform(this, Text(*opened.message));
         return;
     }
-    if (const Status shown = txt1->setScript(opened.value()); !shown) {
+    if (const Status shown = txt1->setScript(opened.text); !shown) {
         // The box keeps what it held.
         context_.messages.inform(this, Text(shown.reason()) + QStringLiteral(". The message of the day was not opened."));
         return;
@@ -55,9 +55,9 @@ void frmmotd::openMotd()
 
 void frmmotd::saveMotd()
 {
-    if (const Status saved = motd::SaveMotd(context_.motdPath, txt1->script(), context_.system); !saved) {
+    if (const std::optional<std::string> refused = motd::SaveMotd(context_.motdPath, txt1->script(), context_.system)) {
         // The window stays open, so the operator can try again.
-        context_.messages.inform(this, Text(saved.reason()));
+        context_.messages.inform(this, Text(*refused));
         return;
     }
     context_.messages.inform(this, Text(motd::SavedMessage), Text(motd::SavedTitle));

@@ -9,9 +9,19 @@
 #ifndef _WIN32
 #include "child_process.h"
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -91,36 +101,37 @@ void LimitFileSize(rlim_t bytes)
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// A write that fails part of the way keeps the old file and leaves nothing
+// beside it, whether the process lives to report it or is ended by the
+// file-size signal at its default.
 TEST(ReplaceWholeFile, AWriteThatFailsHalfwayKeepsTheOldFile)
 {
-    TempDir dir;
-    const std::string path = dir.file("Init.TXT");
-    WriteBytes(path, "the old script");
-    const ChildEnd end = InChild([&] {
-        PrepareProcess();
-        LimitFileSize(4096);
-        const Status status = NativeSystem().ReplaceWholeFile(path, std::string(100000, 'n'));
-        return status.ok() ? 1 : status.reason() == "File too large" ? 0 : 2;
-    });
-    EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code << ", signal " << end.signal;
-    EXPECT_EQ(ReadBytes(path), "the old script");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
-}
-
-// Whatever ends the process while it writes, no half-written temporary file
-// is left beside the old one: here the file-size signal at its default.
-TEST(ReplaceWholeFile, AProcessEndedWhileWritingLeavesNothingBehind)
-{
-    TempDir dir;
-    const std::string path = dir.file("Init.TXT");
-    WriteBytes(path, "the old script");
-    const ChildEnd end = InChild([&] {
-        LimitFileSize(4096);
-        return NativeSystem().ReplaceWholeFile(path, std::string(100000, 'n')).ok() ? 1 : 2;
-    });
-    EXPECT_EQ(end.signal, SIGXFSZ);
-    EXPECT_EQ(ReadBytes(path), "the old script");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    struct Case {
+        const char* what;
+        bool prepared;  // PrepareProcess: the write fails instead of ending the process
+        int code;
+        int signal;
+    } const cases[] = {
+        {"the failure is reported", true, 0, 0},
+        {"the process is ended", false, -1, SIGXFSZ},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("Init.TXT");
+        WriteBytes(path, "the old script");
+        const ChildEnd end = InChild([&] {
+            if (c.prepared)
+                PrepareProcess();
+            LimitFileSize(4096);
+            const Status status = NativeSystem().ReplaceWholeFile(path, std::string(100000, 'n'));
+            return status.ok() ? 1 : status.reason() == "File too large" ? 0 : 2;
+        });
+        EXPECT_EQ(end.code, c.code);
+        EXPECT_EQ(end.signal, c.signal);
+        EXPECT_EQ(ReadBytes(path), "the old script");
+        EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    }
 }
 
 TEST(ReplaceWholeFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
@@ -141,6 +152,136 @@ TEST(ReplaceWholeFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
     ::chmod(dir.str().c_str(), 0755);
     EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code;
     EXPECT_EQ(ReadBytes(path), "old");
+}
+
+// Where the directory takes no new file but the file itself may be written,
+// the file is rewritten where it is: the same file, owner and mode. A
+// rewrite that fails halfway puts the old bytes back.
+TEST(ReplaceWholeFile, AWritableFileInADirectoryThatTakesNoNewFileIsRewrittenInPlace)
+{
+    struct Case {
+        const char* what;
+        std::size_t size;
+        rlim_t limit;
+        const char* reason;  // empty: saved
+    } const cases[] = {
+        {"the rewrite succeeds", 10000, RLIM_INFINITY, ""},
+        {"the rewrite fails halfway", 100000, 4096, "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("Init.TXT");
+        const std::string old = "the old script, a little longer than one line";
+        WriteBytes(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        const struct stat before = Stat(path);
+        ASSERT_EQ(::chmod(dir.str().c_str(), 0555), 0);
+        const std::string bytes(c.size, 'n');
+        const ChildEnd end = InChild([&] {
+            if (!BecomeUnprivileged())
+                return 3;
+            PrepareProcess();
+            LimitFileSize(c.limit);
+            const Status status = NativeSystem().ReplaceWholeFile(path, bytes);
+            return status.reason() == c.reason && !status.fileChanged() ? 0 : 1;
+        });
+        ::chmod(dir.str().c_str(), 0755);
+        EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code << ", signal " << end.signal;
+        EXPECT_EQ(ReadBytes(path), *c.reason ? old : bytes);
+        const struct stat after = Stat(path);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode & 07777, 0666u);
+        EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    }
+}
+
+// A save killed once its temporary file has a name leaves that one file.
+// The next save of the file removes it, never writes through it (it may be
+// a second name of some other file), and so no copy of the script piles up.
+TEST(ReplaceWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    TempDir dir;
+    const std::string path = dir.file("Init.TXT");
+    WriteBytes(path, "old");
+    WriteBytes(dir.file("other"), "another file");
+    struct Case {
+        const char* what;
+        void (*leave)(const TempDir&);
+    } const cases[] = {
+        {"a copy of the script",
+         [](const TempDir& d) { WriteBytes(d.file(".Init.TXT.saving"), "Sv_rcon_password \"secret\""); }},
+        {"a second name of another file",
+         [](const TempDir& d) { ASSERT_EQ(::link(d.file("other").c_str(), d.file(".Init.TXT.saving").c_str()), 0); }},
+        {"a link", [](const TempDir& d) { ASSERT_EQ(::symlink("other", d.file(".Init.TXT.saving").c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.leave(dir);
+        const Status status = NativeSystem().ReplaceWholeFile(path, "new");
+        ASSERT_TRUE(status.ok()) << status.reason();
+        EXPECT_EQ(ReadBytes(path), "new");
+        EXPECT_EQ(ReadBytes(dir.file("other")), "another file");
+        EXPECT_EQ(EntriesIn(dir.path()), 2u);
+    }
+}
+
+// SIGKILL at any moment of a save: the file holds the old or the new script
+// whole, beside it is at most the one temporary file, and the next save
+// leaves the file alone.
+TEST(ReplaceWholeFile, SavesKilledAtAnyMomentLeaveAtMostOneFileBeside)
+{
+    TempDir dir;
+    const std::string path = dir.file("Init.TXT");
+    const std::string old(1 << 16, 'o');
+    const std::string fresh(1 << 16, 'n');
+    WriteBytes(path, old);
+    std::mt19937 random(20);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            for (;;)
+                (void)NativeSystem().ReplaceWholeFile(path, fresh);
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(100, 3000)(random));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        const std::string now = ReadBytes(path);
+        EXPECT_TRUE(now == old || now == fresh) << "round " << round;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "Init.TXT" || name == ".Init.TXT.saving") << name;
+        }
+    }
+    ASSERT_TRUE(NativeSystem().ReplaceWholeFile(path, "last").ok());
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+// An EPERM from the rename is the file's own when it is marked so, not its
+// directory's.
+TEST(ReplaceWholeFile, AFileMarkedImmutableOrAppendOnlyIsBlamedNotItsDirectory)
+{
+    for (const int flag : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
+        SCOPED_TRACE(flag);
+        TempDir dir;
+        const std::string path = dir.file("Init.TXT");
+        WriteBytes(path, "old");
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
+            ::close(fd);
+            GTEST_SKIP() << "this file system or user cannot mark files: " << std::strerror(errno);
+        }
+        const Status status = NativeSystem().ReplaceWholeFile(path, "new");
+        flags &= ~flag;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        ::close(fd);
+        EXPECT_EQ(status.reason(),
+                  "the file is marked immutable or append-only, so it cannot be replaced (Operation not permitted)");
+        EXPECT_EQ(ReadBytes(path), "old");
+        EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    }
 }
 
 TEST(ReplaceWholeFile, KeepsTheModeOfTheFileItReplaces)
@@ -222,6 +363,39 @@ TEST(ReplaceWholeFile, AnOrdinaryUserKeepsTheModeOfAFileInAnotherUsersDirectory)
     });
     EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code;
     EXPECT_EQ(ReadBytes(path), "new");
+}
+
+// The file is judged once it is open: one that takes the name between the
+// first look and the open (here a 1 TiB sparse file) is refused by its own
+// size, never read or made room for.
+TEST(ReadWholeFile, AFileSwappedInUnderTheNameIsJudgedByItsOwnSize)
+{
+    TempDir dir;
+    const std::string path = dir.file("motd");
+    WriteBytes(dir.file("small"), "hello");
+    WriteBytes(dir.file("huge"), "");
+    ASSERT_EQ(::truncate(dir.file("huge").c_str(), off_t{1} << 40), 0);
+    const ChildEnd end = InChild([&] {
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            const std::string step = dir.file("step");
+            for (bool small = true; !stop; small = !small) {
+                ::link(dir.file(small ? "small" : "huge").c_str(), step.c_str());
+                ::rename(step.c_str(), path.c_str());
+            }
+        });
+        int wrong = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const Result<std::string> read = NativeSystem().ReadWholeFile(path, 1 << 20);
+            if (read ? read.value() != "hello" : read.reason().rfind("it is larger than 1 MiB", 0) != 0
+                                                     && read.reason() != "No such file or directory")
+                ++wrong;
+        }
+        stop = true;
+        swapper.join();
+        return wrong == 0 ? 0 : 1;
+    });
+    EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code << ", signal " << end.signal;
 }
 
 TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutWaitingForIt)

@@ -200,7 +200,7 @@ TEST_F(SaveInitFileTest, MessagesSayWhatRefusedAndWhatBecameOfTheFile)
         {"no file, a directory the user cannot write", false, "x",
          "Could not write '" + initFile() + "': the directory '" + dir.str()
              + "' cannot be written to (Permission denied).\nNothing was written."},
-        {"an old file, a directory the user cannot write", true, "x",
+        {"an old file, neither it nor its directory writable", true, "x",
          "Could not write '" + initFile() + "': the directory '" + dir.str()
              + "' cannot be written to (Permission denied).\nNothing was written; the file is as it was."},
         {"no file, a character the code page lacks", false, "\xE4\xB8\xAD",
@@ -210,8 +210,10 @@ TEST_F(SaveInitFileTest, MessagesSayWhatRefusedAndWhatBecameOfTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(initFile());
-        if (c.oldFile)
+        if (c.oldFile) {
             WriteBytes(initFile(), "old");
+            ASSERT_EQ(::chmod(initFile().c_str(), 0444), 0);
+        }
         // Unwritable for its owner too; root's child becomes another user.
         ASSERT_EQ(::chmod(dir.str().c_str(), 0555), 0);
         const ChildEnd end = InChild([&] {

@@ -56,8 +56,7 @@ const Writer writers[] = {
      [](const std::string& text) { return text; }},
     {"Motd", "motd",
      [](const std::string& directory, const std::string& text) -> std::optional<std::string> {
-         const Status saved = motd::SaveMotd(directory + "/motd", text, platform::NativeSystem());
-         return saved ? std::nullopt : std::optional<std::string>(saved.reason());
+         return motd::SaveMotd(directory + "/motd", text, platform::NativeSystem());
      },
      [](const std::string& text) { return text + "\r\n"; }},
 };
@@ -198,39 +197,48 @@ TEST_P(LinkTest, ALinkThatLeadsNowhereChangesNothing)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// The user may write the file the link leads to, but not its directory, so
-// no new file can take its place there.
-TEST_P(LinkTest, ALinkIntoADirectoryTheUserCannotWriteChangesNothing)
+// The link leads into a directory the user cannot write, so no new file can
+// take the target's place there: a target the user may write is rewritten
+// where it is, and the link stays; one the user may not write changes
+// nothing.
+TEST_P(LinkTest, ALinkIntoADirectoryTheUserCannotWrite)
 {
     const std::string own = dir.file("own");
     ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
     const std::string target = elsewhere.file("real");
-    WriteBytes(target, "old");
     const std::string link = own + "/" + writer.fileName;
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     if (::geteuid() == 0) {
         ASSERT_EQ(::lchown(link.c_str(), NobodyUid, NobodyGid), 0);
         ASSERT_EQ(::chown(own.c_str(), NobodyUid, NobodyGid), 0);
-        ASSERT_EQ(::chown(target.c_str(), NobodyUid, NobodyGid), 0);
     }
-    ASSERT_EQ(::chmod(elsewhere.str().c_str(), 0555), 0);
-    const ChildEnd end = InChild([&] {
-        if (!BecomeUnprivileged())
-            return 3;
-        const std::optional<std::string> message = writer.save(own, "new");
-        if (!message)
-            return 1;
-        const std::string expected = "Could not write '" + link + "': it is a link to '" + target
-                                     + "', whose directory '" + elsewhere.str()
-                                     + "' cannot be written to (Permission denied).\nNothing was written; the "
-                                       "file is as it was.";
-        return *message == expected ? 0 : 2;
-    });
-    ::chmod(elsewhere.str().c_str(), 0755);
-    EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code;
-    EXPECT_EQ(ReadBytes(target), "old");
-    EXPECT_EQ(LinkTarget(link), target);
-    EXPECT_EQ(Names(elsewhere.str()), std::set<std::string>{"real"});
+    struct Case {
+        const char* what;
+        mode_t mode;
+        std::optional<std::string> message;
+    } const cases[] = {
+        {"a target the user may write", 0666, std::nullopt},
+        {"a target the user may not write", 0444,
+         "Could not write '" + link + "': it is a link to '" + target + "', whose directory '" + elsewhere.str()
+             + "' cannot be written to (Permission denied).\nNothing was written; the file is as it was."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(elsewhere.str().c_str(), 0755);
+        WriteBytes(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        ASSERT_EQ(::chmod(elsewhere.str().c_str(), 0555), 0);
+        const ChildEnd end = InChild([&] {
+            if (!BecomeUnprivileged())
+                return 3;
+            return writer.save(own, "new") == c.message ? 0 : 1;
+        });
+        ::chmod(elsewhere.str().c_str(), 0755);
+        EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code;
+        EXPECT_EQ(ReadBytes(target), c.message ? "old" : writer.content("new"));
+        EXPECT_EQ(LinkTarget(link), target);
+        EXPECT_EQ(Names(elsewhere.str()), std::set<std::string>{"real"});
+    }
 }
 
 // In a directory everyone may write to, such as /tmp, anyone can plant a

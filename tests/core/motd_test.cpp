@@ -31,9 +31,9 @@ protected:
 
 TEST_F(MotdFileTest, SaveWritesTheTextAndOneLineEnd)
 {
-    ASSERT_TRUE(SaveMotd(path, "Welcome to the \"Den\"\r\nNo camping", system));
+    ASSERT_FALSE(SaveMotd(path, "Welcome to the \"Den\"\r\nNo camping", system));
     EXPECT_EQ(ReadBytes(path), "Welcome to the \"Den\"\r\nNo camping\r\n");
-    ASSERT_TRUE(SaveMotd(path, "", system));
+    ASSERT_FALSE(SaveMotd(path, "", system));
     EXPECT_EQ(ReadBytes(path), "\r\n");
 }
 
@@ -41,55 +41,55 @@ TEST_F(MotdFileTest, EachSaveAndOpenCycleAddsOneLineEnd)
 {
     std::string text = "hi";
     for (const char* expected : {"hi\r\n", "hi\r\n\r\n", "hi\r\n\r\n\r\n"}) {
-        ASSERT_TRUE(SaveMotd(path, text, system));
-        const Result<std::string> opened = OpenMotd(path, system);
+        ASSERT_FALSE(SaveMotd(path, text, system));
+        const OpenedMotd opened = OpenMotd(path, system);
         ASSERT_TRUE(opened);
-        EXPECT_EQ(opened.value(), expected);
-        text = opened.value();
+        EXPECT_EQ(opened.text, expected);
+        text = opened.text;
     }
 }
 
 TEST_F(MotdFileTest, OpenReadsEveryByteAsOneCharacter)
 {
     WriteBytes(path, "");
-    EXPECT_EQ(OpenMotd(path, system).value(), "");
+    EXPECT_EQ(OpenMotd(path, system).text, "");
     WriteBytes(path, "Caf\xE9 \x80\r\n");
-    EXPECT_EQ(OpenMotd(path, system).value(), "Caf\xC3\xA9 \xE2\x82\xAC\r\n");
+    EXPECT_EQ(OpenMotd(path, system).text, "Caf\xC3\xA9 \xE2\x82\xAC\r\n");
 }
 
 TEST_F(MotdFileTest, FailuresNameTheFileAndTheReason)
 {
-    const Result<std::string> missing = OpenMotd(dir.file("none"), system);
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.reason().rfind("Could not open '" + dir.file("none") + "': ", 0), 0u) << missing.reason();
+    const OpenedMotd missing = OpenMotd(dir.file("none"), system);
+    ASSERT_TRUE(missing.message);
+    EXPECT_EQ(missing.message->rfind("Could not open '" + dir.file("none") + "': ", 0), 0u) << *missing.message;
 
     WriteBytes(dir.file("file"), "x");
     const std::string blocked = dir.file("file") + platform::PathSeparator + "motd";
-    const Status unwritable = SaveMotd(blocked, "text", system);
-    ASSERT_FALSE(unwritable);
-    EXPECT_NE(unwritable.reason().find("'" + blocked + "'"), std::string::npos);
+    const std::optional<std::string> unwritable = SaveMotd(blocked, "text", system);
+    ASSERT_TRUE(unwritable);
+    EXPECT_NE(unwritable->find("'" + blocked + "'"), std::string::npos);
 }
 
 TEST_F(MotdFileTest, AnUnencodableCharacterKeepsTheOldFile)
 {
     WriteBytes(path, "old\r\n");
-    const Status outcome = SaveMotd(path, "line one\r\n\xF0\x9F\x8E\xAE", system);
-    ASSERT_FALSE(outcome);
-    EXPECT_NE(outcome.reason().find("line 2 holds the character U+1F3AE"), std::string::npos) << outcome.reason();
+    const std::optional<std::string> outcome = SaveMotd(path, "line one\r\n\xF0\x9F\x8E\xAE", system);
+    ASSERT_TRUE(outcome);
+    EXPECT_NE(outcome->find("line 2 holds the character U+1F3AE"), std::string::npos) << *outcome;
     EXPECT_EQ(ReadBytes(path), "old\r\n");
 }
 
 TEST_F(MotdFileTest, OpenRefusesAFileTooLargeForAMessageOfTheDay)
 {
     WriteBytes(path, std::string(MaxMotdBytes, 'm'));
-    const Result<std::string> atLimit = OpenMotd(path, system);
-    ASSERT_TRUE(atLimit) << atLimit.reason();
-    EXPECT_EQ(atLimit.value().size(), MaxMotdBytes);
+    const OpenedMotd atLimit = OpenMotd(path, system);
+    ASSERT_TRUE(atLimit) << *atLimit.message;
+    EXPECT_EQ(atLimit.text.size(), MaxMotdBytes);
 
     WriteBytes(path, std::string(MaxMotdBytes + 1, 'm'));
-    const Result<std::string> over = OpenMotd(path, system);
+    const OpenedMotd over = OpenMotd(path, system);
     ASSERT_FALSE(over);
-    EXPECT_EQ(over.reason(), "Could not open '" + path + "': it is larger than 4 MiB (4194305 bytes).");
+    EXPECT_EQ(over.message, "Could not open '" + path + "': it is larger than 4 MiB (4194305 bytes).");
 }
 
 #ifndef _WIN32
@@ -99,9 +99,8 @@ TEST_F(MotdFileTest, OpenRefusesANamedPipeWithoutWaitingForAWriter)
     // In a child, so that an Open that waits ends by its alarm.
     const testing::ChildEnd end = testing::InChild(
         [&] {
-            const Result<std::string> opened = OpenMotd(path, system);
-            return !opened && opened.reason()
-                                  == "Could not open '" + path + "': it is a named pipe (FIFO), not a regular file."
+            const OpenedMotd opened = OpenMotd(path, system);
+            return opened.message == "Could not open '" + path + "': it is a named pipe (FIFO), not a regular file."
                        ? 0
                        : 1;
         },
@@ -217,12 +216,12 @@ TEST(MotdPath, AMissingWinePrefixIsExplainedAndNothingIsMade)
               + ": it has no drive_c folder. Run the server under Wine once to create the prefix, or set WINEPREFIX "
                 "to the prefix it uses";
 
-        const Status saved = SaveMotd(path, "Welcome", platform::NativeSystem());
-        ASSERT_FALSE(saved);
-        EXPECT_EQ(saved.reason(), "Could not write '" + path + "': " + explanation + ".\nNothing was written.");
-        const Result<std::string> opened = OpenMotd(path, platform::NativeSystem());
+        const std::optional<std::string> saved = SaveMotd(path, "Welcome", platform::NativeSystem());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved, "Could not write '" + path + "': " + explanation + ".\nNothing was written.");
+        const OpenedMotd opened = OpenMotd(path, platform::NativeSystem());
         ASSERT_FALSE(opened);
-        EXPECT_EQ(opened.reason(), "Could not open '" + path + "': " + explanation + ".");
+        EXPECT_EQ(opened.message, "Could not open '" + path + "': " + explanation + ".");
         EXPECT_EQ(std::filesystem::exists(c.prefix), c.prefixExists);
         EXPECT_FALSE(std::filesystem::exists(c.prefix + "/drive_c"));
     }
@@ -235,7 +234,7 @@ TEST(MotdPath, AnExistingPrefixGetsTheFile)
     TempDir prefix;
     std::filesystem::create_directory(prefix.path() / "drive_c");
     const ScopedVariable variable("WINEPREFIX", prefix.str());
-    ASSERT_TRUE(SaveMotd(MotdPath(), "Welcome", platform::NativeSystem()));
+    ASSERT_FALSE(SaveMotd(MotdPath(), "Welcome", platform::NativeSystem()));
     EXPECT_EQ(ReadBytes(prefix.file("drive_c/motd")), "Welcome\r\n");
 }
 #endif

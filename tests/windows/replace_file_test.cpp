@@ -107,6 +107,37 @@ TEST(ReplaceWholeFile, AFailedReplacementLeavesTheOldFileAsItWas)
     EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
 }
 
+// A save killed once its temporary file was made leaves that one file,
+// which the next save of the same file removes.
+TEST(ReplaceWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    TempDir dir;
+    const std::string path = dir.file("Init.TXT");
+    WriteBytes(path, "old");
+    WriteBytes(dir.file(".Init.TXT.saving"), "Sv_rcon_password \"secret\"");
+
+    const Status status = NativeSystem().ReplaceWholeFile(path, "new");
+    ASSERT_TRUE(status.ok()) << status.reason();
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"Init.TXT"});
+    EXPECT_EQ(::GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// A file in a drive's root is said to be in "X:\", as the operator knows the
+// drive, not in "X:", which names the drive's current directory.
+TEST(ReplaceWholeFile, TheRootOfADriveIsNamedWithItsSeparator)
+{
+    const DWORD drives = ::GetLogicalDrives();
+    char letter = 'Z';
+    while (letter > 'D' && (drives & (1u << (letter - 'A'))))
+        --letter;
+    if (letter == 'D')
+        GTEST_SKIP() << "every drive letter is in use";
+    const std::string root = std::string(1, letter) + ":\\";
+    const Status status = NativeSystem().ReplaceWholeFile(root + "motd", "text");
+    EXPECT_EQ(status.reason(), "the directory '" + root + "' does not exist");
+}
+
 // Through a link the file it leads to is replaced, in its own directory, and
 // the link stays; a loop of links changes nothing.
 TEST(ReplaceWholeFile, WritesThroughALinkOfTheHost)
@@ -149,6 +180,13 @@ TEST(ReplaceWholeFile, RefusesDevicesAndDirectories)
 
     const Result<std::string> read = NativeSystem().ReadWholeFile("NUL", 1 << 20);
     EXPECT_EQ(read.reason(), "it is a pipe or a device, not a regular file");
+}
+
+// A directory is said to be one, as on Linux, not "access denied".
+TEST(ReadWholeFile, ADirectoryIsSaidToBeOne)
+{
+    TempDir dir;
+    EXPECT_EQ(NativeSystem().ReadWholeFile(dir.str(), 1 << 20).reason(), "it is a directory, not a regular file");
 }
 
 TEST(ReadWholeFile, FailsWithAReason)

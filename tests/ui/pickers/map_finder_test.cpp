@@ -479,7 +479,7 @@ private slots:
 
         QCOMPARE(messages_->messages.size(), 1);
         const RecordedMessage& message = messages_->messages.first();
-        QCOMPARE(message.text, QStringLiteral("The directory \"%1\" cannot be read: %2.")
+        QCOMPARE(message.text, QStringLiteral("The directory '%1' cannot be read: %2.")
                                    .arg(Native(at("maps/custom")), Reason(std::errc::no_such_file_or_directory)));
         QCOMPARE(message.parent, QStringLiteral("fmrmaps"));
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
@@ -514,7 +514,7 @@ private slots:
         Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(2);
 
         QCOMPARE(messages_->messages.size(), 1);
-        QCOMPARE(messages_->messages.first().text, QStringLiteral("The drive \"%1\" cannot be read: %2.")
+        QCOMPARE(messages_->messages.first().text, QStringLiteral("The drive '%1' cannot be read: %2.")
                                                        .arg(badText, Reason(static_cast<std::errc>(errc))));
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));

@@ -1,0 +1,403 @@
+// Replacing a file whole, on Linux. Three parts, in this order: which file
+// is written and what is refused (the policy), how the bytes reach it (the
+// mechanism), and the failures, which ReplaceReason words.
+#include "platform.h"
+#include "platform_internal.h"
+#include "posix_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvane::platform {
+namespace {
+
+using detail::Fd;
+using detail::ReplaceFailure;
+using Kind = ReplaceFailure::Kind;
+
+// ---- Policy: which file is written, and what is refused --------------------
+
+// Links are followed this many steps at most, as the system itself does.
+constexpr std::size_t MaxLinks = 40;
+
+// The file a path leads to: the path itself, or the end of its chain of
+// symbolic links. Only the last part of the path is followed here; links
+// among the directories before it are the system's to follow.
+struct Target {
+    std::string file;
+    bool viaLink = false;
+};
+
+// Whether a link may be followed. In a directory anyone may write to and
+// only owners may delete from (/tmp), a link is followed only when it is the
+// follower's or the directory owner's: otherwise any user could make the
+// tool overwrite any file of its user's (the rule the kernel applies with
+// fs.protected_symlinks).
+bool MayFollow(const struct stat& link, const std::string& directory)
+{
+    struct stat dir {};
+    if (::stat(directory.c_str(), &dir) != 0)
+        return true;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+}
+
+Failure LinkFailure(Kind kind, int error, const std::string& link = {}, const std::string& directory = {},
+                    std::string what = {})
+{
+    return detail::ReplaceReason({kind, directory, link, error ? std::strerror(error) : "", std::move(what), {}});
+}
+
+Result<Target> ResolveLinks(const std::string& path)
+{
+    Target target{path, false};
+    std::vector<std::string> seen;
+    for (;;) {
+        struct stat st {};
+        if (::lstat(target.file.c_str(), &st) != 0) {
+            const int error = errno;
+            // No file yet, or a path whose fault the write will name.
+            if (!target.viaLink)
+                return target;
+            const Kind kind = error == ENOENT ? Kind::LinkMissing
+                              : error == ELOOP ? Kind::LinkLoop
+                                               : Kind::LinkUnreachable;
+            return LinkFailure(kind, kind == Kind::LinkMissing ? 0 : error, target.file);
+        }
+        if (!S_ISLNK(st.st_mode))
+            return target;
+        if (seen.size() >= MaxLinks || std::find(seen.begin(), seen.end(), target.file) != seen.end())
+            return LinkFailure(Kind::LinkLoop, ELOOP, {}, {},
+                               ", or through more than " + std::to_string(MaxLinks) + " of them");
+        seen.push_back(target.file);
+
+        const std::string directory = DirectoryOf(target.file);
+        if (!MayFollow(st, directory))
+            return LinkFailure(Kind::LinkNotFollowed, 0, {}, directory);
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(target.file.c_str(), link.data(), link.size());
+            if (n < 0)
+                return LinkFailure(Kind::LinkUnreadable, errno);
+            if (static_cast<std::size_t>(n) < link.size()) {
+                link.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            link.resize(link.size() * 2);
+        }
+        if (link.empty())
+            return LinkFailure(Kind::LinkEmpty, 0);
+        if (link[0] == '/')
+            target.file = link;
+        else
+            target.file = (directory == "/" ? std::string() : directory) + "/" + link;
+        target.viaLink = true;
+    }
+}
+
+// ---- Failures: what went wrong, for ReplaceReason to word -----------------
+
+class Failures {
+public:
+    Failures(const Target& target, std::string directory) : directory_(std::move(directory))
+    {
+        if (target.viaLink)
+            link_ = target.file;
+    }
+
+    // The directory refused the new file.
+    Failure Directory(int error) const
+    {
+        switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return Of(Kind::DirectoryUnwritable, error);
+        case ENOENT:
+            return Of(Kind::DirectoryMissing, error);
+        case ENOTDIR:
+            return Of(Kind::DirectoryUnreachable, error);
+        default:
+            return System(error);
+        }
+    }
+
+    // The new file could not take the old one's place. EPERM here is the
+    // file's own (marked immutable or append-only) unless the directory only
+    // lets owners replace their files.
+    Failure Rename(int error, int dir, int old) const
+    {
+        struct stat st {};
+        if ((error == EPERM || error == EACCES) && ::fstat(dir, &st) == 0 && (st.st_mode & S_ISVTX))
+            return Of(Kind::OthersFile, error);
+        if (error == EPERM) {
+            int flags = 0;
+            if (old >= 0 && ::ioctl(old, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
+                return Of(Kind::FileProtected, error);
+            return Of(Kind::FileRefused, error);
+        }
+        return Directory(error);
+    }
+
+    Failure NotRegular(mode_t mode) const
+    {
+        ReplaceFailure failure = Base(Kind::NotRegular, 0);
+        failure.what = detail::KindOf(mode);
+        return detail::ReplaceReason(failure);
+    }
+
+    Failure TemporaryTaken(const std::string& name) const
+    {
+        ReplaceFailure failure = Base(Kind::TemporaryTaken, 0);
+        failure.what = JoinPath(directory_, name);
+        return detail::ReplaceReason(failure);
+    }
+
+    Failure NotRestored(int error, int restoreError) const
+    {
+        ReplaceFailure failure = Base(Kind::NotRestored, error);
+        failure.restore = std::strerror(restoreError);
+        return detail::ReplaceReason(failure);
+    }
+
+    Failure Busy() const { return Of(Kind::Busy, 0); }
+    Failure System(int error) const { return Of(Kind::System, error); }
+
+private:
+    ReplaceFailure Base(Kind kind, int error) const
+    {
+        return ReplaceFailure{kind, directory_, link_, error ? std::strerror(error) : "", {}, {}};
+    }
+    Failure Of(Kind kind, int error) const { return detail::ReplaceReason(Base(kind, error)); }
+
+    std::string directory_;
+    std::string link_;
+};
+
+// ---- Mechanism: write, sync, link into place --------------------------------
+
+// One save at a time in a directory among this tool's processes, as they
+// share the temporary's name. Held while it lives; a process that dies lets
+// it go. A file system without such locks goes without.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(int dir) : dir_(dir)
+    {
+        // Another save is done in milliseconds: a lock held for seconds is
+        // not one to wait on.
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (::flock(dir_, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                dir_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        dir_ = -1;
+        busy_ = true;
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock()
+    {
+        if (dir_ >= 0)
+            ::flock(dir_, LOCK_UN);
+    }
+    bool busy() const { return busy_; }
+
+private:
+    int dir_;
+    bool busy_ = false;
+};
+
+// The file the new bytes go to before they take the old file's place:
+// unnamed where the file system allows it, so that a process that dies while
+// writing leaves nothing behind, and given the temporary's name only once it
+// is complete, just before the rename.
+struct Temporary {
+    Fd fd;
+    bool named = false;
+};
+
+int CreateTemporary(int dir, const std::string& name, Temporary& temporary)
+{
+    temporary.fd.reset(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (temporary.fd.get() >= 0)
+        return 0;
+    // No unnamed files here (an older kernel, or a file system without
+    // them, such as FAT): the named one, which every failure that returns
+    // removes.
+    temporary.fd.reset(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (temporary.fd.get() < 0)
+        return errno;
+    temporary.named = true;
+    return 0;
+}
+
+// Gives the finished unnamed file its name in the directory.
+int NameTemporary(int dir, const std::string& name, Temporary& temporary)
+{
+    if (temporary.named)
+        return 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd.get());
+    // The first needs a privilege; the second a mounted /proc.
+    if (::linkat(temporary.fd.get(), "", dir, name.c_str(), AT_EMPTY_PATH) != 0
+        && (errno == EEXIST || ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) != 0))
+        return errno;
+    temporary.named = true;
+    return 0;
+}
+
+// The new file's owner, group and permissions: the old file's, as far as
+// this process may set them, and never a set-ID or sticky bit, which a text
+// file has no use for and which would make a program of it run as its owner.
+void KeepOwnerAndMode(int fd, const struct stat& old)
+{
+    // Owner and group first: changing them clears set-ID bits the mode
+    // would otherwise need to be set again after.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither is this process's to give: the new file is its own.
+    }
+    ::fchmod(fd, old.st_mode & 0777);
+}
+
+// What a new file gets: 0666 less the umask, as any program's would.
+void GiveNewFileMode(int fd)
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+// From the start of the file: its length, then every byte, then the disk.
+int Rewrite(int fd, std::string_view bytes)
+{
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !detail::WriteAll(fd, bytes)
+        || ::fsync(fd) != 0)
+        return errno;
+    return 0;
+}
+
+// Where no new file can be made beside the old one but the old one may be
+// written: it is rewritten where it is. Not atomic, so its old bytes are kept
+// and put back should the write fail.
+std::optional<Status> RewriteInPlace(int dir, const std::string& name, const struct stat& old,
+                                     std::string_view bytes, const Failures& failures)
+{
+    Fd fd(::openat(dir, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != old.st_ino
+        || st.st_dev != old.st_dev)
+        return std::nullopt;
+    std::string previous;
+    try {
+        previous.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    std::size_t done = 0;
+    while (done < previous.size()) {
+        const ssize_t n = ::pread(fd.get(), previous.data() + done, previous.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        done += static_cast<std::size_t>(n);
+    }
+    if (st.st_mode & 07000)
+        ::fchmod(fd.get(), st.st_mode & 0777);
+    const int error = Rewrite(fd.get(), bytes);
+    if (error == 0)
+        return Status{};
+    if (const int restoreError = Rewrite(fd.get(), previous); restoreError != 0)
+        return Status(failures.NotRestored(error, restoreError));
+    return Status(failures.System(error));
+}
+
+}  // namespace
+
+Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
+{
+    const Result<Target> resolved = ResolveLinks(path);
+    if (!resolved)
+        return Fail(resolved.reason());
+    const Target& target = resolved.value();
+    const std::string directory = DirectoryOf(target.file);
+    const std::string name = target.file.substr(target.file.rfind('/') + 1);
+    const std::string temporaryName = detail::TemporaryNameFor(name);
+    const Failures failures(target, directory);
+
+    Fd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return failures.Directory(errno);
+    struct stat old {};
+    const bool existed = ::fstatat(dir.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (existed && !S_ISREG(old.st_mode))
+        return failures.NotRegular(old.st_mode);
+
+    const DirectoryLock lock(dir.get());
+    if (lock.busy())
+        return failures.Busy();
+    // What a save that was killed left: never reused, as another name for
+    // some other file (a hard link) would then be written.
+    const int leftover = ::unlinkat(dir.get(), temporaryName.c_str(), 0) == 0 ? 0 : errno;
+
+    Temporary temporary;
+    if (int error = CreateTemporary(dir.get(), temporaryName, temporary); error != 0) {
+        // A leftover this process may not remove, in a directory it may not write.
+        if (error == EEXIST && (leftover == EACCES || leftover == EPERM))
+            error = leftover;
+        else if (error == EEXIST)
+            return failures.TemporaryTaken(temporaryName);
+        if (existed && (error == EACCES || error == EPERM))
+            if (std::optional<Status> rewritten = RewriteInPlace(dir.get(), name, old, bytes, failures))
+                return *rewritten;
+        return failures.Directory(error);
+    }
+    const auto abandon = [&](int error) -> Status {
+        temporary.fd.reset();
+        if (temporary.named)
+            ::unlinkat(dir.get(), temporaryName.c_str(), 0);
+        return failures.System(error);
+    };
+    if (existed)
+        KeepOwnerAndMode(temporary.fd.get(), old);
+    else
+        GiveNewFileMode(temporary.fd.get());
+    if (!detail::WriteAll(temporary.fd.get(), bytes) || ::fsync(temporary.fd.get()) != 0)
+        return abandon(errno);
+    if (const int error = NameTemporary(dir.get(), temporaryName, temporary); error != 0) {
+        if (error == EEXIST)
+            return failures.TemporaryTaken(temporaryName);
+        return abandon(error);
+    }
+    if (::close(temporary.fd.release()) != 0)
+        return abandon(errno);
+    if (::renameat(dir.get(), temporaryName.c_str(), dir.get(), name.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(dir.get(), temporaryName.c_str(), 0);
+        const Fd oldFile(existed ? ::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                                 : -1);
+        return failures.Rename(error, dir.get(), oldFile.get());
+    }
+    // The rename itself reaches the disk with the directory; the file is in
+    // place whether or not this succeeds.
+    ::fsync(dir.get());
+    return {};
+}
+
+}  // namespace orvane::platform
