@@ -1,0 +1,294 @@
+#include "caption_fit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace orvane::ui {
+namespace {
+
+// The first of the families that this machine has; empty when it has none.
+QString InstalledFamily(const QStringList& families)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families)
+        for (const QString& name : installed)
+            // A family made by more than one foundry is listed once for each, as "Family [Foundry]".
+            if (QStringView(name).left(name.indexOf(u" [")).compare(family, Qt::CaseInsensitive) == 0)
+                return family;
+    return {};
+}
+
+// The narrower cut of a face, where the face has one (Liberation Sans Narrow
+// is the metric twin of Arial Narrow). Empty when this machine has none.
+QString NarrowCutOf(const QString& face)
+{
+    static constexpr struct {
+        const char16_t* face;
+        const char16_t* narrow;
+    } Cuts[] = {{u"Liberation Sans", u"Liberation Sans Narrow"},
+                {u"Arial", u"Arial Narrow"},
+                {u"Nimbus Sans", u"Nimbus Sans Narrow"},
+                {u"DejaVu Sans", u"DejaVu Sans Condensed"}};
+    for (const auto& cut : Cuts)
+        if (face.compare(QStringView(cut.face), Qt::CaseInsensitive) == 0)
+            return InstalledFamily({QString::fromUtf16(cut.narrow)});
+    return {};
+}
+
+// The smallest size a caption is lowered to.
+constexpr qreal SmallestPoints = 6.0;
+
+// Where a caption is set: where the style lays it out (room), and where its
+// letters must stay (a pixel inside the control's content: a label's
+// contents, an option's beyond its mark, a command button's inside its
+// frame), whether it is centred in the room and whether it wraps.
+struct CaptionRoom {
+    QString text;
+    QRectF room;
+    QRectF limits;
+    Qt::Alignment alignment;
+    bool wraps = false;
+};
+
+std::optional<CaptionRoom> RoomOf(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return std::nullopt;
+        const QRectF contents = label->contentsRect();
+        const qreal margin = label->margin();
+        return CaptionRoom{label->text(), contents.adjusted(margin, margin, -margin, -margin),
+                           contents.adjusted(1, 1, -1, -1), label->alignment(), label->wordWrap()};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || button->text().isEmpty())
+        return std::nullopt;
+    QStyleOptionButton style;
+    style.initFrom(button);
+    style.text = button->text();
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        if (push->autoDefault() || push->isDefault())
+            style.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRectF room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
+        return CaptionRoom{button->text(), room, room.adjusted(1, 1, -1, -1), Qt::AlignCenter};
+    }
+    const QRectF room =
+        button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
+    const qreal mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
+    return CaptionRoom{button->text(), room, QRectF(mark + 1, 1, button->width() - mark - 2, button->height() - 2),
+                       Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+// Whether the caption's letters stay inside their limits in this font. A
+// line's descent below letters that have none may fall outside, as on the
+// form.
+bool Fits(const CaptionRoom& caption, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    if (caption.wraps) {
+        const QRectF block = metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
+        return block.right() <= caption.limits.right() && block.bottom() - metrics.descent() <= caption.limits.bottom();
+    }
+    const qreal advance = metrics.horizontalAdvance(caption.text);
+    const QRectF tight = metrics.tightBoundingRect(caption.text);
+    qreal left = caption.room.left();
+    if (caption.alignment & Qt::AlignHCenter)
+        left += (caption.room.width() - advance) / 2;
+    qreal baseline = caption.room.top() + metrics.ascent();
+    if (caption.alignment & Qt::AlignVCenter)
+        baseline += (caption.room.height() - metrics.height()) / 2;
+    const QRectF ink = tight.translated(left, baseline);
+    return left + advance <= caption.limits.right() && caption.limits.contains(ink);
+}
+
+// The font the caption is drawn in: the form's where it fits, else a narrower
+// cut, else a smaller size.
+QFont FittedFont(const CaptionRoom& caption, const QFont& form)
+{
+    if (Fits(caption, form))
+        return form;
+    // Every candidate keeps the form's other settings: one that only
+    // differs from it in a setting would be a font to load for nothing.
+    QFont font = form;
+    const qreal formAdvance = QFontMetricsF(form).horizontalAdvance(caption.text);
+    if (formAdvance > caption.limits.width() && !caption.wraps) {
+        // The form's own face (a machine that has it uses it) has no narrow
+        // cut; a stand-in may have one.
+        if (const QString cut = NarrowCutOf(QFontInfo(form).family()); !cut.isEmpty()) {
+            QFont narrow = form;
+            narrow.setFamilies({cut});
+            if (QFontMetricsF(narrow).horizontalAdvance(caption.text) < formAdvance)
+                font = narrow;
+        }
+    }
+    if (Fits(caption, font))
+        return font;
+    // A first guess from how far the caption overflows, then down in
+    // quarter points: each size tried is a font to load.
+    const QFontMetricsF metrics(font);
+    qreal scale = 1;
+    if (const qreal advance = metrics.horizontalAdvance(caption.text); advance > caption.limits.width())
+        scale = caption.limits.width() / advance;
+    if (const qreal ink = metrics.tightBoundingRect(caption.text).height(); ink > caption.limits.height())
+        scale = std::min(scale, caption.limits.height() / ink);
+    const qreal points = font.pointSizeF();
+    font.setPointSizeF(std::max(SmallestPoints, std::min(points - 0.25, std::floor(points * scale * 4) / 4)));
+    while (!Fits(caption, font) && font.pointSizeF() - 0.25 >= SmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
+}
+
+// What decides a caption's fitted font: its text, its font and its room.
+QString FitKey(const CaptionRoom& caption, const QFont& form)
+{
+    const auto rect = [](const QRectF& r) {
+        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
+        .arg(caption.text, form.key(), rect(caption.room), rect(caption.limits))
+        .arg(int(caption.alignment) | int(caption.wraps) << 16);
+}
+
+void FitCaption(QWidget* control)
+{
+    const std::optional<CaptionRoom> caption = RoomOf(control);
+    if (!caption)
+        return;
+    // The fonts in use stay the same for the process: a caption measured
+    // once need not be measured again.
+    static QHash<QString, QFont> fitted;
+    const QFont form = control->font();
+    const QString key = FitKey(*caption, form);
+    auto known = fitted.constFind(key);
+    if (known == fitted.cend())
+        known = fitted.insert(key, FittedFont(*caption, form));
+    if (*known != form)
+        control->setFont(*known);
+}
+
+// Fits the form's captions as it is first shown: its controls are placed and
+// polished then, and its first paint has them fitted.
+class FitOnFirstShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            for (QWidget* control : static_cast<QWidget*>(watched)->findChildren<QWidget*>())
+                FitCaption(control);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// The application's style, but a command button's caption has all the room
+// inside its frame: the style's own padding leaves too little in a button as
+// low as the form's (13 pixels), and the caption would be cut at its top and
+// bottom.
+class CaptionInsideFrame : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element != SE_PushButtonContents)
+            return QProxyStyle::subElementRect(element, option, widget);
+        const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);
+        return option->rect.adjusted(frame + 1, frame, -frame - 1, -frame);
+    }
+};
+
+}  // namespace
+
+QStringList StandInFamilies()
+{
+#ifdef Q_OS_WIN
+    // Windows' own Arial, else the face the program carries: a face the
+    // system lends from elsewhere (Wine's from the host) may draw a glyph
+    // with no ink at the form's small sizes, as Liberation Sans' capital I.
+    return {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+#else
+    return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+            QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
+#endif
+}
+
+QFont FormFont(const QString& family, qreal points)
+{
+    const QStringList families = QStringList{family} + StandInFamilies();
+    QFont font;
+    // The face that is there, by its own name: Qt then looks no further, and
+    // two designs with one stand-in at one size share one font.
+    const QString installed = InstalledFamily(families);
+    font.setFamilies(installed.isEmpty() ? families : QStringList{installed});
+    font.setPointSizeF(points);
+    font.setStyleHint(QFont::SansSerif);
+    // Captions are the form's own text: no other face need stand by for
+    // characters the font lacks, and looking for one costs a start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QFont Trebuchet(qreal points)
+{
+    return FormFont(QStringLiteral("Trebuchet MS"), points);
+}
+
+QFont MsSansSerif(qreal points)
+{
+    return FormFont(QStringLiteral("MS Sans Serif"), points);
+}
+
+void ProvideFormFonts()
+{
+    // Where the form's face or the first stand-in is there, nothing is needed.
+    if (!InstalledFamily({QStringLiteral("Trebuchet MS"), StandInFamilies().front()}).isEmpty())
+        return;
+    // The faces the Windows program carries; elsewhere there are none.
+    QDirIterator carried(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
+    while (carried.hasNext())
+        QFontDatabase::addApplicationFont(carried.next());
+    // Menus and message boxes are drawn in the application's font: where its
+    // face is missing too, the stand-in at its size.
+    const QFont application = QApplication::font();
+    if (!QFontDatabase::hasFamily(application.family())) {
+        QFont standIn = Trebuchet(application.pointSizeF());
+        standIn.setStyleStrategy(application.styleStrategy());
+        QApplication::setFont(standIn);
+    }
+}
+
+void SetCaptionInsideFrame(QPushButton* button)
+{
+    // One for the process, made from the application's style when first needed.
+    static QStyle* const style = new CaptionInsideFrame(QStyleFactory::create(QApplication::style()->name()));
+    button->setStyle(style);
+}
+
+void FitCaptionsWhenShown(QWidget* form)
+{
+    form->installEventFilter(new FitOnFirstShow(form));
+}
+
+}  // namespace orvane::ui
