@@ -42,10 +42,14 @@ QString NarrowCutOf(const QString& face)
     static constexpr struct {
         const char16_t* face;
         const char16_t* narrow;
-    } Cuts[] = {{u"Liberation Sans", u"Liberation Sans Narrow"},
-                {u"Arial", u"Arial Narrow"},
+    } Cuts[] = {{u"Arial", u"Arial Narrow"},
+#ifndef Q_OS_WIN
+                // Not on Windows: what Wine lends from the host (see StandInFamilies).
+                {u"Liberation Sans", u"Liberation Sans Narrow"},
                 {u"Nimbus Sans", u"Nimbus Sans Narrow"},
-                {u"DejaVu Sans", u"DejaVu Sans Condensed"}};
+                {u"DejaVu Sans", u"DejaVu Sans Condensed"}
+#endif
+    };
     for (const auto& cut : Cuts)
         if (face.compare(QStringView(cut.face), Qt::CaseInsensitive) == 0)
             return InstalledFamily({QString::fromUtf16(cut.narrow)});
@@ -57,8 +61,8 @@ constexpr qreal SmallestPoints = 6.0;
 
 // Where a caption is set: where the style lays it out (room), and where its
 // letters must stay (a pixel inside the control's content: a label's
-// contents, an option's beyond its mark, a command button's inside its
-// frame), whether it is centred in the room and whether it wraps.
+// contents, an option's beyond its mark, a command button's inside its outer
+// line), whether it is centred in the room and whether it wraps.
 struct CaptionRoom {
     QString text;
     QRectF room;
@@ -87,13 +91,23 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
         if (push->autoDefault() || push->isDefault())
             style.features |= QStyleOptionButton::AutoDefaultButton;
         const QRectF room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
-        return CaptionRoom{button->text(), room, room.adjusted(1, 1, -1, -1), Qt::AlignCenter};
+        // The room keeps a pixel from the button's outer line already.
+        return CaptionRoom{button->text(), room, room, Qt::AlignCenter};
     }
     const QRectF room =
         button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
     const qreal mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
     return CaptionRoom{button->text(), room, QRectF(mark + 1, 1, button->width() - mark - 2, button->height() - 2),
                        Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+// How far a command button's caption is raised from the middle of its line,
+// so that its capitals and descenders, not the room above its capitals, are
+// centred: a face with much room there (Tahoma) would otherwise set its
+// letters low in a low button.
+int CaptionRaise(const QFontMetricsF& metrics)
+{
+    return qRound((metrics.ascent() - metrics.capHeight()) / 2);
 }
 
 // Whether the caption's letters stay inside their limits in this font. A
@@ -114,7 +128,11 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
     qreal baseline = caption.room.top() + metrics.ascent();
     if (caption.alignment & Qt::AlignVCenter)
         baseline += (caption.room.height() - metrics.height()) / 2;
-    const QRectF ink = tight.translated(left, baseline);
+    if (caption.alignment & Qt::AlignHCenter)
+        baseline -= CaptionRaise(metrics);
+    // Drawn, the baseline falls on a whole pixel and a hinted glyph may
+    // reach a pixel beyond its outline: a pixel more up and down.
+    const QRectF ink = tight.translated(left, baseline).adjusted(0, -1, 0, 1);
     return left + advance <= caption.limits.right() && caption.limits.contains(ink);
 }
 
@@ -203,9 +221,9 @@ protected:
 };
 
 // The application's style, but a command button's caption has all the room
-// inside its frame: the style's own padding leaves too little in a button as
-// low as the form's (13 pixels), and the caption would be cut at its top and
-// bottom.
+// inside its outer line: the style's own padding leaves too little in a
+// button as low as the form's (13 pixels), and the caption would be cut at
+// its top and bottom.
 class CaptionInsideFrame : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -214,8 +232,32 @@ public:
     {
         if (element != SE_PushButtonContents)
             return QProxyStyle::subElementRect(element, option, widget);
-        const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);
-        return option->rect.adjusted(frame + 1, frame, -frame - 1, -frame);
+        // Inside the button's outer line; the letters keep a pixel from it.
+        return option->rect.adjusted(2, 1, -2, -1);
+    }
+
+    // The caption is set in that room; a style that asks itself for the
+    // room, not this, would set it in its own and clip it there.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(CE_PushButtonBevel, button, painter, widget);
+        QStyleOptionButton label = *button;
+        label.rect = subElementRect(SE_PushButtonContents, button, widget);
+        if (widget)
+            label.rect.translate(0, -CaptionRaise(QFontMetricsF(widget->font())));
+        QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+        if (button->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = QProxyStyle::subElementRect(SE_PushButtonFocusRect, button, widget);
+            QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
     }
 };
 
