@@ -130,9 +130,9 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
         baseline += (caption.room.height() - metrics.height()) / 2;
     if (caption.alignment & Qt::AlignHCenter)
         baseline -= CaptionRaise(metrics);
-    // Drawn, the baseline falls on a whole pixel and a hinted glyph may
-    // reach a pixel beyond its outline: a pixel more up and down.
-    const QRectF ink = tight.translated(left, baseline).adjusted(0, -1, 0, 1);
+    // Drawn, the baseline falls on a whole pixel, and a smoothed glyph's
+    // edge may reach half a pixel beyond its outline.
+    const QRectF ink = tight.translated(left, std::round(baseline)).adjusted(0, -0.5, 0, 0.5);
     return left + advance <= caption.limits.right() && caption.limits.contains(ink);
 }
 
