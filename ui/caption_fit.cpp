@@ -311,13 +311,20 @@ void ProvideFormFonts()
     QDirIterator carried(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
     while (carried.hasNext())
         QFontDatabase::addApplicationFont(carried.next());
-    // Menus and message boxes are drawn in the application's font: where its
-    // face is missing too, the stand-in at its size.
-    const QFont application = QApplication::font();
-    if (!QFontDatabase::hasFamily(application.family())) {
-        QFont standIn = Trebuchet(application.pointSizeF());
-        standIn.setStyleStrategy(application.styleStrategy());
-        QApplication::setFont(standIn);
+    // Menus, message boxes and the form's other controls are drawn in the
+    // fonts the system names for them: where the face named is missing (the
+    // system drew it in a substitute, a serif one on a bare Wine), the
+    // stand-in at that size.
+    for (const char* kind : {static_cast<const char*>(nullptr), "QMenu", "QMenuBar", "QMessageBox", "QLabel",
+                             "QPushButton", "QRadioButton", "QAbstractItemView", "QLineEdit", "QPlainTextEdit",
+                             "QTextEdit", "QTipLabel", "QStatusBar", "QHeaderView", "QComboBox"}) {
+        const QFont system = kind ? QApplication::font(kind) : QApplication::font();
+        if (QFontInfo(system).family().compare(system.family(), Qt::CaseInsensitive) == 0)
+            continue;
+        QFont standIn = Trebuchet(system.pointSizeF());
+        standIn.setStyleStrategy(system.styleStrategy());
+        standIn.setWeight(system.weight());
+        QApplication::setFont(standIn, kind);
     }
 }
 
