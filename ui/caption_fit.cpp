@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QEvent>
 #include <QFontDatabase>
@@ -121,10 +122,11 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
         return block.right() <= caption.limits.right() && block.bottom() - metrics.descent() <= caption.limits.bottom();
     }
     const qreal advance = metrics.horizontalAdvance(caption.text);
-    const QRectF tight = metrics.tightBoundingRect(caption.text);
     qreal left = caption.room.left();
     if (caption.alignment & Qt::AlignHCenter)
         left += (caption.room.width() - advance) / 2;
+    if (left < caption.limits.left() || left + advance > caption.limits.right())
+        return false;
     qreal baseline = caption.room.top() + metrics.ascent();
     if (caption.alignment & Qt::AlignVCenter)
         baseline += (caption.room.height() - metrics.height()) / 2;
@@ -132,8 +134,13 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
         baseline -= CaptionRaise(metrics);
     // Drawn, the baseline falls on a whole pixel, and a smoothed glyph's
     // edge may reach half a pixel beyond its outline.
-    const QRectF ink = tight.translated(left, std::round(baseline)).adjusted(0, -0.5, 0, 0.5);
-    return left + advance <= caption.limits.right() && caption.limits.contains(ink);
+    baseline = std::round(baseline);
+    // The letters lie within their line: a line that fits needs no closer look.
+    if (baseline - metrics.ascent() - 0.5 >= caption.limits.top()
+        && baseline + metrics.descent() + 0.5 <= caption.limits.bottom())
+        return true;
+    const QRectF ink = metrics.tightBoundingRect(caption.text).translated(left, baseline).adjusted(0, -0.5, 0, 0.5);
+    return ink.top() >= caption.limits.top() && ink.bottom() <= caption.limits.bottom();
 }
 
 // The font the caption is drawn in: the form's where it fits, else a narrower
@@ -167,9 +174,10 @@ QFont FittedFont(const CaptionRoom& caption, const QFont& form)
     if (const qreal ink = metrics.tightBoundingRect(caption.text).height(); ink > caption.limits.height())
         scale = std::min(scale, caption.limits.height() / ink);
     const qreal points = font.pointSizeF();
-    font.setPointSizeF(std::max(SmallestPoints, std::min(points - 0.25, std::floor(points * scale * 4) / 4)));
-    while (!Fits(caption, font) && font.pointSizeF() - 0.25 >= SmallestPoints)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    constexpr qreal Step = 0.25;
+    font.setPointSizeF(std::max(SmallestPoints, std::min(points - Step, std::floor(points * scale / Step) * Step)));
+    while (!Fits(caption, font) && font.pointSizeF() - Step >= SmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - Step);
     return font;
 }
 
@@ -304,8 +312,10 @@ QFont MsSansSerif(qreal points)
 
 void ProvideFormFonts()
 {
-    // Where the form's face or the first stand-in is there, nothing is needed.
-    if (!InstalledFamily({QStringLiteral("Trebuchet MS"), StandInFamilies().front()}).isEmpty())
+    // A program that carries no faces has none to add; where the form's face
+    // or the first stand-in is there, none is needed.
+    if (QDir(QStringLiteral(":/fonts")).isEmpty()
+        || !InstalledFamily({QStringLiteral("Trebuchet MS"), StandInFamilies().front()}).isEmpty())
         return;
     // The faces the Windows program carries; elsewhere there are none.
     QDirIterator carried(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
