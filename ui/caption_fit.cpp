@@ -57,6 +57,9 @@ QString NarrowCutOf(const QString& face)
     return {};
 }
 
+// How far into a pixel row a smoothed edge may reach and leave it a shade.
+constexpr qreal Shade = 0.4;
+
 // The smallest size a caption is lowered to.
 constexpr qreal SmallestPoints = 6.0;
 
@@ -92,8 +95,8 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
         if (push->autoDefault() || push->isDefault())
             style.features |= QStyleOptionButton::AutoDefaultButton;
         const QRectF room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
-        // The room keeps a pixel from the button's outer line already.
-        return CaptionRoom{button->text(), room, room, Qt::AlignCenter};
+        // The room lies inside the button's outer line; across, a pixel in from it already.
+        return CaptionRoom{button->text(), room, room.adjusted(0, 1, 0, -1), Qt::AlignCenter};
     }
     const QRectF room =
         button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
@@ -102,13 +105,54 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
                        Qt::AlignLeft | Qt::AlignVCenter};
 }
 
+// What a caption's fit is judged by: its line's measures in one font.
+struct Measures {
+    qreal advance = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal height = 0;
+    qreal capHeight = 0;
+};
+
+Measures MeasuresOf(const QFontMetricsF& metrics, const QString& text)
+{
+    return {metrics.horizontalAdvance(text), metrics.ascent(), metrics.descent(), metrics.height(),
+            metrics.capHeight()};
+}
+
 // How far a command button's caption is raised from the middle of its line,
 // so that its capitals and descenders, not the room above its capitals, are
 // centred: a face with much room there (Tahoma) would otherwise set its
 // letters low in a low button.
-int CaptionRaise(const QFontMetricsF& metrics)
+int CaptionRaise(qreal ascent, qreal capHeight)
 {
-    return qRound((metrics.ascent() - metrics.capHeight()) / 2);
+    return qRound((ascent - capHeight) / 2);
+}
+
+// Whether the caption's letters stay inside their limits, in a font with
+// these measures and this ink (asked for only where the line does not fit).
+template <typename Ink>
+bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
+{
+    qreal left = caption.room.left();
+    if (caption.alignment & Qt::AlignHCenter)
+        left += (caption.room.width() - line.advance) / 2;
+    if (left < caption.limits.left() || left + line.advance > caption.limits.right())
+        return false;
+    qreal baseline = caption.room.top() + line.ascent;
+    if (caption.alignment & Qt::AlignVCenter)
+        baseline += (caption.room.height() - line.height) / 2;
+    if (caption.alignment & Qt::AlignHCenter)
+        baseline -= CaptionRaise(line.ascent, line.capHeight);
+    // Drawn, the baseline falls on a whole pixel; a row that a smoothed
+    // edge covers by less than half is no more than a shade.
+    baseline = std::round(baseline);
+    const QRectF within = caption.limits.adjusted(0, -Shade, 0, Shade);
+    // The letters lie within their line: a line that fits needs no closer look.
+    if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
+        return true;
+    const QRectF drawn = ink().translated(left, baseline);
+    return drawn.top() >= within.top() && drawn.bottom() <= within.bottom();
 }
 
 // Whether the caption's letters stay inside their limits in this font. A
@@ -121,26 +165,8 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
         const QRectF block = metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
         return block.right() <= caption.limits.right() && block.bottom() - metrics.descent() <= caption.limits.bottom();
     }
-    const qreal advance = metrics.horizontalAdvance(caption.text);
-    qreal left = caption.room.left();
-    if (caption.alignment & Qt::AlignHCenter)
-        left += (caption.room.width() - advance) / 2;
-    if (left < caption.limits.left() || left + advance > caption.limits.right())
-        return false;
-    qreal baseline = caption.room.top() + metrics.ascent();
-    if (caption.alignment & Qt::AlignVCenter)
-        baseline += (caption.room.height() - metrics.height()) / 2;
-    if (caption.alignment & Qt::AlignHCenter)
-        baseline -= CaptionRaise(metrics);
-    // Drawn, the baseline falls on a whole pixel, and a smoothed glyph's
-    // edge may reach half a pixel beyond its outline.
-    baseline = std::round(baseline);
-    // The letters lie within their line: a line that fits needs no closer look.
-    if (baseline - metrics.ascent() - 0.5 >= caption.limits.top()
-        && baseline + metrics.descent() + 0.5 <= caption.limits.bottom())
-        return true;
-    const QRectF ink = metrics.tightBoundingRect(caption.text).translated(left, baseline).adjusted(0, -0.5, 0, 0.5);
-    return ink.top() >= caption.limits.top() && ink.bottom() <= caption.limits.bottom();
+    return FitsMeasured(caption, MeasuresOf(metrics, caption.text),
+                        [&] { return metrics.tightBoundingRect(caption.text); });
 }
 
 // The font the caption is drawn in: the form's where it fits, else a narrower
@@ -165,17 +191,25 @@ QFont FittedFont(const CaptionRoom& caption, const QFont& form)
     }
     if (Fits(caption, font))
         return font;
-    // A first guess from how far the caption overflows, then down in
-    // quarter points: each size tried is a font to load.
-    const QFontMetricsF metrics(font);
-    qreal scale = 1;
-    if (const qreal advance = metrics.horizontalAdvance(caption.text); advance > caption.limits.width())
-        scale = caption.limits.width() / advance;
-    if (const qreal ink = metrics.tightBoundingRect(caption.text).height(); ink > caption.limits.height())
-        scale = std::min(scale, caption.limits.height() / ink);
-    const qreal points = font.pointSizeF();
+    // Lowered in quarter points, each size tried is a font to load: the
+    // first tried is the largest whose measures, scaled from this size's,
+    // fit; from there down by real measure.
     constexpr qreal Step = 0.25;
-    font.setPointSizeF(std::max(SmallestPoints, std::min(points - Step, std::floor(points * scale / Step) * Step)));
+    const qreal points = font.pointSizeF();
+    qreal size = points - Step;
+    if (!caption.wraps) {
+        const QFontMetricsF metrics(font);
+        const Measures line = MeasuresOf(metrics, caption.text);
+        const QRectF ink = metrics.tightBoundingRect(caption.text);
+        for (; size - Step >= SmallestPoints; size -= Step) {
+            const qreal k = size / points;
+            const Measures scaled{line.advance * k, line.ascent * k, line.descent * k, line.height * k,
+                                  line.capHeight * k};
+            if (FitsMeasured(caption, scaled, [&] { return QRectF(ink.topLeft() * k, ink.size() * k); }))
+                break;
+        }
+    }
+    font.setPointSizeF(std::max(SmallestPoints, size));
     while (!Fits(caption, font) && font.pointSizeF() - Step >= SmallestPoints)
         font.setPointSizeF(font.pointSizeF() - Step);
     return font;
@@ -257,8 +291,10 @@ public:
         QProxyStyle::drawControl(CE_PushButtonBevel, button, painter, widget);
         QStyleOptionButton label = *button;
         label.rect = subElementRect(SE_PushButtonContents, button, widget);
-        if (widget)
-            label.rect.translate(0, -CaptionRaise(QFontMetricsF(widget->font())));
+        if (widget) {
+            const QFontMetricsF metrics(widget->font());
+            label.rect.translate(0, -CaptionRaise(metrics.ascent(), metrics.capHeight()));
+        }
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
         if (button->state & State_HasFocus) {
             QStyleOptionFocusRect focus;
