@@ -5,6 +5,8 @@
 // With --form-fonts the captions take the form's fonts (Trebuchet MS in four
 // sizes, MS Sans Serif 18, or the face that stands in for them, named as the
 // machine has it) and nothing else changes: what the form's fonts cost alone.
+#include "twips.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -20,16 +22,11 @@
 
 namespace {
 
-QRect Twips(int left, int top, int width, int height)
-{
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
 template <typename Widget>
 Widget* Add(QWidget* parent, QRect twips, Widget* widget)
 {
     widget->setParent(parent);
-    widget->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    widget->setGeometry(orvane::ui::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return widget;
 }
 
@@ -44,7 +41,8 @@ Widget* InFont(Widget* widget, const char* family, qreal points)
     QStringList installed;
     for (const QString& name : QFontDatabase::families())
         installed.append(name.section(QStringLiteral(" ["), 0, 0));
-    for (const char* candidate : {family, "Arial", "Liberation Sans", "Nimbus Sans", "Helvetica"}) {
+    // Its own copy of the stand-ins: the yardstick uses none of the tool's font code.
+    for (const char* candidate : {family, "Arial", "Liberation Sans", "Nimbus Sans", "Helvetica", "DejaVu Sans"}) {
         if (installed.contains(QLatin1String(candidate), Qt::CaseInsensitive)) {
             QFont font(QString::fromLatin1(candidate));
             font.setPointSizeF(points);

@@ -1,7 +1,7 @@
 # Puts OrvaneDED.exe and everything it loads into one folder and zips it:
 #   cmake -DPROGRAM=... -DPLUGINS=subdir=file|... -DSEARCH_DIRS=dir|...
 #         -DSYSTEM_LIB_DIR=... -DOBJDUMP=... -DSTRIP=... -DFOLDER=... -DZIP=...
-#         -P WindowsPackage.cmake
+#         [-DNOTICES=name=file|...] -P WindowsPackage.cmake
 #
 # The DLLs are found by walking the import tables, starting at the program
 # and at the plugins Qt loads at run time: a DLL one of them imports is
@@ -11,7 +11,8 @@
 # nothing needed is left out; nothing that no one imports is shipped. The
 # copies are stripped. The zip holds the folder's content at its top level,
 # so that unzipping it into the server's folder puts OrvaneDED.exe there,
-# where Init.TXT belongs.
+# where Init.TXT belongs. NOTICES are texts (the licences of what the program
+# carries) put at the top level under the names given.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(_var PROGRAM SEARCH_DIRS SYSTEM_LIB_DIR OBJDUMP STRIP FOLDER ZIP)
@@ -23,6 +24,7 @@ endforeach()
 # Lists come with | between their items.
 string(REPLACE "|" ";" SEARCH_DIRS "${SEARCH_DIRS}")
 string(REPLACE "|" ";" PLUGINS "${PLUGINS}")
+string(REPLACE "|" ";" NOTICES "${NOTICES}")
 
 # Every DLL the search directories offer, by lower-case name.
 set(_offered)
@@ -109,6 +111,13 @@ foreach(_file IN LISTS _files)
         message(FATAL_ERROR "${STRIP} --strip-all ${FOLDER}/${_file} failed")
     endif()
 endforeach()
+
+foreach(_notice IN LISTS NOTICES)
+    string(REGEX MATCH "^([^=]+)=(.+)$" _ "${_notice}")
+    configure_file("${CMAKE_MATCH_2}" "${FOLDER}/${CMAKE_MATCH_1}" COPYONLY)
+    list(APPEND _files "${CMAKE_MATCH_1}")
+endforeach()
+list(SORT _files)
 
 get_filename_component(_zip_dir "${ZIP}" DIRECTORY)
 file(MAKE_DIRECTORY "${_zip_dir}")

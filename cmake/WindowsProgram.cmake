@@ -26,6 +26,12 @@ set(ORVANE_PACKAGE_ZIP "${CMAKE_BINARY_DIR}/${ORVANE_PACKAGE_NAME}.zip")
 # cross the command line with | between their items.
 set(_orvane_plugins
     "platforms=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>|styles=$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>|imageformats=$<TARGET_FILE:Qt6::QJpegPlugin>")
+# The licence of the face the program carries (ui/CMakeLists.txt), beside it.
+set(ORVANE_DEJAVU_LICENSE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH
+    "DejaVu's licence, shipped with the face the Windows program carries")
+if(NOT EXISTS "${ORVANE_DEJAVU_LICENSE}")
+    message(FATAL_ERROR "${ORVANE_DEJAVU_LICENSE} is missing: install the Debian package fonts-dejavu-core")
+endif()
 set(_orvane_search_dirs "$<TARGET_FILE_DIR:Qt6::Core>|${_orvane_cxx_runtime_dir}|${_orvane_pthread_runtime_dir}")
 
 add_custom_command(OUTPUT "${ORVANE_PACKAGE_ZIP}"
@@ -38,8 +44,10 @@ add_custom_command(OUTPUT "${ORVANE_PACKAGE_ZIP}"
         "-DSTRIP=${MINGW_W64_STRIP}"
         "-DFOLDER=${ORVANE_PACKAGE_FOLDER}"
         "-DZIP=${ORVANE_PACKAGE_ZIP}"
+        "-DNOTICES=DejaVu Fonts License.txt=${ORVANE_DEJAVU_LICENSE}"
         -P "${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake"
     DEPENDS OrvaneDED "${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake" "${CMAKE_CURRENT_LIST_FILE}"
+        "${ORVANE_DEJAVU_LICENSE}"
     COMMENT "Packaging ${ORVANE_PACKAGE_NAME}.zip"
     VERBATIM)
 add_custom_target(orvane_windows_package ALL DEPENDS "${ORVANE_PACKAGE_ZIP}")

@@ -3,6 +3,7 @@
 // placed in twips.
 #pragma once
 
+#include "caption_fit.h"
 #include "line_breaks.h"
 #include "single_line_box.h"
 #include "twips.h"
@@ -28,26 +29,12 @@ QString Text(std::string_view utf8);
 inline const QColor FormGrey{0xC0, 0xC0, 0xC0};  // &H00C0C0C0&
 inline const QColor White{0xFF, 0xFF, 0xFF};     // &H00FFFFFF&
 
-// Where Trebuchet MS or MS Sans Serif is missing the closest font stands in,
-// named by its own family.
-QFont Trebuchet(qreal points);
-QFont MsSansSerif(qreal points);
-
-// Makes every caption under form (labels, option buttons, command buttons)
-// fit its control as the style lays it out: the form's font where the
-// caption fits in it; else a narrower cut of the font at the same size; else
-// the size lowered until it fits. A narrower cut leaves the form's family in
-// the control's property FormFamily, a lowered size the form's size in
-// FormPointSize. Called once the form is built.
-void FitCaptions(QWidget* form);
-inline constexpr char FormFamily[] = "formFamily";
-inline constexpr char FormPointSize[] = "formPointSize";
-
 // A plain background colour for a window or a frame.
 void SetBackground(QWidget* widget, const QColor& colour);
 
 // What every form starts with: its name, caption, the program icon, the
-// form's grey and its size in twips.
+// form's grey and its size in twips; its captions are fitted as it is first
+// shown.
 void SetUpForm(QWidget* form, const char* name, const QString& caption, int widthTwips, int heightTwips);
 
 // Gives the object (a control, a menu, a menu item) its name on the form.

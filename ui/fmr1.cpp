@@ -290,18 +290,6 @@ void Fmr1::connectHandlers()
     connect(Command9, &QPushButton::clicked, this, &Fmr1::showMaps);
 }
 
-void Fmr1::setVisible(bool visible)
-{
-    const bool firstShow = visible && !loaded_;
-    QMainWindow::setVisible(visible);
-    // The captions are fitted once the window has asked to be mapped: the
-    // fonts they are measured in load while the window manager frames the
-    // window, and the first paint has them fitted. The start-up is the
-    // shorter for it.
-    if (firstShow)
-        FitCaptions(centralWidget());
-}
-
 void Fmr1::showEvent(QShowEvent* event)
 {
     // Sent just before the window is mapped for the first time.

@@ -38,8 +38,6 @@ public:
     explicit Fmr1(AppContext& context, QWidget* parent = nullptr);
     ~Fmr1() override;
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -28,7 +28,6 @@ fmr2::fmr2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), 
 
     Label2 = AddLabel(this, "Label2", QString(), QRect(4080, 2640, 1695, 1215), font(), White);
     Label2->installEventFilter(this);
-    FitCaptions(this);
 }
 
 bool fmr2::eventFilter(QObject* watched, QEvent* event)

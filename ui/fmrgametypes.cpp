@@ -20,7 +20,6 @@ fmrgametypes::fmrgametypes(AppContext& context, QWidget* parent)
     SelectFirstOnFirstArrow(List1);
     txt1 = AddLineEdit(this, "txt1", {240, 4560, 4455, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit Gametype"), {840, 5160, 3015, 375});
-    FitCaptions(this);
 
     // The window's load: the list is filled once per window.
     for (const std::string_view name : script::GameTypeCatalogue)

@@ -30,7 +30,6 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     File1 = Place(new FileList(this), "File1", {2880, 600, 2415, 3990});
     txtfilename = AddLineEdit(this, "txtfilename", {120, 4800, 5175, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit"), {1560, 5400, 1935, 375});
-    FitCaptions(this);
     // The lists and the box have no caption of their own: screen readers
     // name them by what they hold.
     Drive1->setAccessibleName(QStringLiteral("Drives"));

@@ -22,7 +22,6 @@ frmcredits::frmcredits(QWidget* parent)
     lbl3 = AddLabel(this, "lbl3", QStringLiteral("Tester-Fennick"), QRect(2640, 4800, 2895, 375), font, White);
     Label1 = AddLabel(this, "Label1", QStringLiteral("Marl"), QRect(3240, 5520, 1455, 495), font, White);
     Label2 = AddLabel(this, "Label2", QStringLiteral("Tansy"), QRect(3240, 6240, 1455, 495), font, White);
-    FitCaptions(this);
 }
 
 void frmcredits::paintEvent(QPaintEvent*)

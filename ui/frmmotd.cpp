@@ -23,7 +23,6 @@ frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     Label1->setBuddy(txt1);
     Command2 = AddButton(this, "Command2", QStringLiteral("Open"), {360, 3360, 3015, 375});
     Command1 = AddButton(this, "Command1", QStringLiteral("Save"), {3960, 3360, 3015, 375});
-    FitCaptions(this);
 
     setTabOrder(txt1, Command1);
     setTabOrder(Command1, Command2);

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "app_context.h"
+#include "caption_fit.h"
 #include "fmr1.h"
 #include "messages.h"
 #include "program_icon.h"
@@ -47,6 +48,7 @@ int RunProgram(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    ProvideFormFonts();
     app.setWindowIcon(ProgramIcon());
     Messages messages;
     AppContext context = DefaultContext(messages);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app_context.h"
+#include "caption_fit.h"
 #include "script_box.h"
 #include "desktop.h"
 #include "fmr1.h"
@@ -40,14 +41,13 @@
 namespace orvane::testing {
 
 // The family a form's font is shown in on this machine: the font itself where
-// the machine has it, else the first of its metric stand-ins that it has.
+// the machine has it, else the first of its stand-ins that it has.
 inline QString FaceFor(const QString& family)
 {
     QStringList installed;
     for (const QString& name : QFontDatabase::families())
         installed.append(name.section(QStringLiteral(" ["), 0, 0));
-    for (const QString& candidate : {family, QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                                     QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")})
+    for (const QString& candidate : QStringList{family} + ui::StandInFamilies())
         if (installed.contains(candidate, Qt::CaseInsensitive))
             return candidate;
     return family;

@@ -7,7 +7,8 @@
 # - every DLL that one of its files imports is in it or is Windows' own (an
 #   import library of the mingw-w64 SDK, or an API set), and every DLL in it
 #   is imported by another of its files: nothing missing, nothing extra;
-# - OrvaneDED.exe is a GUI program, and every binary is stripped.
+# - OrvaneDED.exe is a GUI program, and every binary is stripped;
+# - the face the program carries has its licence beside it.
 set -eu
 objdump=$1
 nm=$2
@@ -32,8 +33,15 @@ for f in OrvaneDED.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll imag
 done
 
 find . -type f | sed 's|^\./||' | sort >../files
-others=$(grep -v -i -E '\.(exe|dll)$' ../files || true)
-[ -z "$others" ] || fail "the zip holds files that are neither programs nor DLLs: $others"
+others=$(grep -v -i -E '\.(exe|dll)$' ../files | grep -v -x -F 'DejaVu Fonts License.txt' || true)
+[ -z "$others" ] || fail "the zip holds files that are neither programs, DLLs nor the carried face's licence: $others"
+# The program carries DejaVu Sans (for a Windows without the form's faces);
+# its licence must travel with it.
+grep -q 'Bitstream Vera' 'DejaVu Fonts License.txt' 2>/dev/null || fail "the zip has no DejaVu licence at its top level"
+# Qt's resources name their files in UTF-16.
+LC_ALL=C grep -q -a -P 'D\x00e\x00j\x00a\x00V\x00u\x00S\x00a\x00n\x00s\x00\.\x00t\x00t\x00f' OrvaneDED.exe ||
+    fail "OrvaneDED.exe does not carry DejaVuSans.ttf"
+grep -i -E '\.(exe|dll)$' ../files >../binaries
 
 # Each file's imports, as "importer<TAB>dll" in lower case.
 : >../imports
@@ -41,7 +49,7 @@ while read -r f; do
     "$objdump" -p "$f" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr -d '\r' | while read -r dll; do
         printf '%s\t%s\n' "$f" "$dll"
     done >>../imports
-done <../files
+done <../binaries
 tr 'A-Z' 'a-z' <../imports >../imports.lower
 sed 's|.*/||' ../files | tr 'A-Z' 'a-z' >../shipped
 
@@ -59,13 +67,13 @@ while read -r f; do
     esac
     name=$(printf '%s' "$f" | tr 'A-Z' 'a-z')
     grep -qx -F "$name" ../imported || fail "$f is in the zip, but nothing in it imports it"
-done <../files
+done <../binaries
 
 "$objdump" -p OrvaneDED.exe | grep -q 'Subsystem.*Windows GUI' || fail "OrvaneDED.exe is not a GUI-subsystem program"
 while read -r f; do
     "$objdump" -h "$f" | grep -q '\.debug_' && fail "$f carries debug sections"
     [ -z "$("$nm" "$f" 2>/dev/null)" ] || fail "$f carries a symbol table"
-done <../files
+done <../binaries
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: $(wc -l <../files) files, $(wc -c <"$zip") bytes zipped"

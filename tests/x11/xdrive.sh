@@ -68,12 +68,18 @@ xd_type() {
     xdotool type --clearmodifiers --delay 8 "$2"
 }
 
+# Twips $1 in pixels, rounded to the nearest, as the windows place their
+# controls (ui/twips.h): 15 twips to a pixel.
+xd_px() {
+    echo $(( ($1 + 7) / 15 ))
+}
+
 # A click at the centre of a control of window $1 laid out in twips (left,
-# top, width, height; 15 twips to a pixel), $6 pixels below the window's top
-# (the menu bar's height, or a frame's top in pixels), $7 pixels from its left.
+# top, width, height), $6 pixels below the window's top (the menu bar's
+# height, or a frame's top in pixels), $7 pixels from its left.
 xd_click_twips() {
-    x=$(( ${7:-0} + ($2 + $4 / 2) / 15 ))
-    y=$(( ${6:-0} + ($3 + $5 / 2) / 15 ))
+    x=$(( ${7:-0} + $(xd_px "$2") + $(xd_px "$4") / 2 ))
+    y=$(( ${6:-0} + $(xd_px "$3") + $(xd_px "$5") / 2 ))
     xd_activate "$1"
     xdotool mousemove --window "$1" "$x" "$y" click 1
     sleep 0.2
@@ -83,7 +89,7 @@ xd_click_twips() {
 # height less the form's height in twips $2 (a menu bar's height).
 xd_menu_offset() {
     height=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
-    echo $(( height - ($2 + 7) / 15 ))
+    echo $(( height - $(xd_px "$2") ))
 }
 
 # Closes window $1 as its close box would (Alt+F4 under openbox).

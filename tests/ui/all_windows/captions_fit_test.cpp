@@ -1,128 +1,139 @@
-// Every caption of every window fits its control: the label's, the option
-// button's beside its mark and the command button's inside its frame, as the
-// style in use lays them out, with the fonts this machine has. Where the
-// form's fonts are missing the stand-ins must not clip a letter.
+// Every caption of every window, as drawn: its letters lie inside the
+// control (a label's contents, the text beyond an option's mark, a command
+// button inside its outer line) with a pixel to spare, and every letter is there:
+// the caption drawn in place has the same ink as the same text drawn
+// unclipped in the same font, and each of its letters drawn alone has ink
+// (a glyph that a font draws with none is lost wherever it is drawn). Judged on the grabbed window, with the fonts
+// this machine has and the program's own where it has none.
 #include "window_test_support.h"
 
-#include "fmr2.h"
-#include "fmrgametypes.h"
-#include "fmrmaps.h"
-#include "form1.h"
-#include "frmcredits.h"
-
-#include <QFontInfo>
-#include <QFontMetricsF>
-#include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include <memory>
+#include <vector>
 
 using namespace orvane;
 using orvane::testing::Desk;
 
 namespace {
 
-// How much room a control gives its caption and how much the caption takes,
-// in pixels. Height is the ink of the caption's letters as the control
-// places them: a line's empty descent below letters that have none may fall
-// outside, as it does on the form, and a command button's letters may cover
-// its padding and default-button ring, not its frame.
-struct Fit {
-    QRectF room;
-    QRectF ink;      // where the letters are drawn
-    qreal advance;   // the caption's width, as the text layout advances
-    QString family;  // the face actually used
-    qreal points;
-    qreal inkTop = 0;
-    qreal inkBottom = 0;
+const char* const Forms[] = {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"};
 
-    bool fits() const
-    {
-        return advance <= room.width() + 0.01 && ink.top() >= inkTop - 0.01 && ink.bottom() <= inkBottom + 0.01;
-    }
+// A pixel is ink where it differs from what is there without the caption by
+// more than the faint edge of a smoothed glyph.
+bool Differs(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))})
+           > 24;
+}
+
+// The ink of a caption: where two pictures of one area differ.
+struct Ink {
+    QRect bounds;             // in the pictures' coordinates
+    std::vector<QPoint> dots; // relative to bounds' top left
 };
 
-// The caption's ink, set on one line in room with the alignment given.
-QRectF InkOfLine(const QFontMetricsF& metrics, const QString& text, const QRectF& room, Qt::Alignment alignment)
+Ink InkOf(const QImage& with, const QImage& without, const QRect& area)
 {
-    const qreal lineTop = alignment & Qt::AlignVCenter ? room.top() + (room.height() - metrics.height()) / 2
-                                                       : room.top();
-    const QRectF tight = metrics.tightBoundingRect(text);
-    return tight.translated(room.left(), lineTop + metrics.ascent());
+    Ink ink;
+    std::vector<QPoint> all;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (Differs(with.pixel(x, y), without.pixel(x, y))) {
+                all.emplace_back(x, y);
+                ink.bounds |= QRect(x, y, 1, 1);
+            }
+    for (const QPoint& dot : all)
+        ink.dots.push_back(dot - ink.bounds.topLeft());
+    return ink;
 }
 
-QString Caption(const QWidget* control)
+// The dots of one ink that have none of the other's within a pixel: a glyph
+// lost, cut or drawn in another face shows as many.
+int Unmatched(const Ink& from, const Ink& in)
 {
-    if (auto* frame = qobject_cast<const QGroupBox*>(control))
-        return frame->title();
-    return control->property("text").toString();
+    QImage marks(in.bounds.size() + QSize(2, 2), QImage::Format_Mono);
+    marks.fill(0);
+    for (const QPoint& dot : in.dots)
+        marks.setPixel(dot + QPoint(1, 1), 1);
+    int unmatched = 0;
+    for (const QPoint& dot : from.dots) {
+        bool near = false;
+        for (int dy = 0; dy <= 2 && !near; ++dy)
+            for (int dx = 0; dx <= 2 && !near; ++dx) {
+                const QPoint at = dot + QPoint(dx, dy);
+                near = at.x() < marks.width() && at.y() < marks.height() && marks.pixelIndex(at) == 1;
+            }
+        unmatched += near ? 0 : 1;
+    }
+    return unmatched;
 }
 
-std::optional<Fit> Measure(QWidget* control)
-{
-    const QFontMetricsF metrics(control->font());
-    const QFontInfo used(control->font());
-    Fit fit{{}, {}, 0, used.family(), used.pointSizeF()};
+// A control with a caption, and where its letters must stay.
+struct Captioned {
+    QWidget* control;
+    QString text;
+    QRect content;         // in the control's coordinates
+    QPalette::ColorRole pen;
+    bool wraps = false;
+};
 
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        if (label->text().isEmpty() || !label->pixmap().isNull())
-            return std::nullopt;
-        fit.room = label->contentsRect();
-        fit.inkTop = fit.room.top();
-        fit.inkBottom = fit.room.bottom();
-        if (label->wordWrap()) {
-            // Wrapped at the label's width: each word on a line, all lines inside.
-            const QRectF block = metrics.boundingRect(fit.room, Qt::TextWordWrap | label->alignment(), label->text());
-            fit.advance = block.width();
-            fit.ink = QRectF(fit.room.topLeft(), QSizeF(block.width(), block.height() - metrics.descent()));
-        } else {
-            fit.advance = metrics.horizontalAdvance(label->text());
-            fit.ink = InkOfLine(metrics, label->text(), fit.room, label->alignment());
-        }
-        return fit;
+std::optional<Captioned> CaptionedControl(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty() && label->pixmap().isNull())
+        return Captioned{label, label->text(), label->contentsRect(), QPalette::WindowText, label->wordWrap()};
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || button->text().isEmpty())
+        return std::nullopt;
+    QStyleOptionButton style;
+    style.initFrom(button);
+    style.text = button->text();
+    if (qobject_cast<QRadioButton*>(button)) {
+        // Beyond the round mark.
+        const int mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
+        return Captioned{button, button->text(), QRect(mark, 0, button->width() - mark, button->height()),
+                         QPalette::WindowText};
     }
-    if (auto* option = qobject_cast<QRadioButton*>(control)) {
-        // The text beside the round mark, after the style's spacing.
-        QStyleOptionButton style;
-        style.initFrom(option);
-        style.text = option->text();
-        fit.room = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option)
-                       .intersected(option->rect());
-        fit.inkTop = fit.room.top();
-        fit.inkBottom = fit.room.bottom();
-        fit.advance = metrics.horizontalAdvance(option->text());
-        fit.ink = InkOfLine(metrics, option->text(), fit.room, Qt::AlignVCenter);
-        return fit;
-    }
-    if (auto* button = qobject_cast<QPushButton*>(control)) {
-        // The text inside the button's frame (and its default-button ring).
-        QStyleOptionButton style;
-        style.initFrom(button);
-        style.text = button->text();
-        if (button->autoDefault())
-            style.features |= QStyleOptionButton::AutoDefaultButton;
-        fit.room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
-        fit.advance = metrics.horizontalAdvance(button->text());
-        fit.ink = InkOfLine(metrics, button->text(), fit.room, Qt::AlignVCenter);
-        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &style, button);
-        fit.inkTop = std::min<qreal>(frame, fit.room.top());
-        fit.inkBottom = button->height() - fit.inkTop;
-        return fit;
-    }
-    if (auto* frame = qobject_cast<QGroupBox*>(control)) {
-        // The frame's caption is set into its top edge, 120 twips in.
-        fit.room = QRectF(8, 0, frame->width() - 16, metrics.height());
-        fit.inkTop = fit.room.top();
-        fit.inkBottom = fit.room.bottom();
-        fit.advance = metrics.horizontalAdvance(frame->title()) + 4;
-        fit.ink = InkOfLine(metrics, frame->title(), fit.room, Qt::AlignTop);
-        return fit;
+    if (qobject_cast<QPushButton*>(button)) {
+        // Inside the button's outer line.
+        return Captioned{button, button->text(), button->rect().adjusted(1, 1, -1, -1), QPalette::ButtonText};
     }
     return std::nullopt;
+}
+
+void SetCaption(QWidget* control, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+}
+
+// The caption drawn alone, in its control's font and colours, with room all round.
+Ink Unclipped(const Captioned& caption, QRgb background)
+{
+    const QFont font = caption.control->font();
+    const QFontMetrics metrics(font);
+    const int margin = metrics.height();
+    const auto* label = qobject_cast<const QLabel*>(caption.control);
+    const int width = caption.wraps ? caption.content.width() - 2 * label->margin()
+                                    : metrics.horizontalAdvance(caption.text);
+    QImage plain(width + 2 * margin, metrics.height() * (caption.wraps ? 8 : 1) + 2 * margin,
+                 QImage::Format_RGB32);
+    plain.fill(background);
+    QImage drawn = plain;
+    QPainter painter(&drawn);
+    painter.setFont(font);
+    painter.setPen(caption.control->palette().color(caption.pen));
+    painter.drawText(QRect(margin, margin, width, plain.height() - 2 * margin),
+                     Qt::AlignLeft | Qt::AlignTop | (caption.wraps ? Qt::TextWordWrap : 0), caption.text);
+    painter.end();
+    return InkOf(drawn, plain, plain.rect());
 }
 
 }  // namespace
@@ -133,6 +144,7 @@ class CaptionsFitTest : public QObject {
 private slots:
     void initTestCase()
     {
+        ui::ProvideFormFonts();
         desk = std::make_unique<Desk>();
         QVERIFY(desk->show());
         // Every auxiliary window, opened as the operator opens it.
@@ -140,75 +152,104 @@ private slots:
             QVERIFY2(desk->click(QString::fromLatin1(button)), button);
         for (const char* item : {"mnuabout2", "mnucredits", "mnuupdate"})
             QVERIFY2(desk->chooseMenuItem(QString::fromLatin1(item)), item);
-        for (const char* form : {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"})
+        for (const char* form : Forms)
             QTRY_COMPARE(testing::OpenCount(QString::fromLatin1(form)), 1);
+        // No focus frame around a caption: it is not the caption's ink.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
     }
     void cleanupTestCase() { desk.reset(); }
 
-    void captionFitsItsControl_data();
-    void captionFitsItsControl();
+    void captionDrawnWhole_data();
+    void captionDrawnWhole();
     void screenshots();
 
 private:
-    static QWidget* Form(const QString& name)
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == name && widget->isVisible())
-                return widget;
-        return nullptr;
-    }
-
     std::unique_ptr<Desk> desk;
 };
 
-void CaptionsFitTest::captionFitsItsControl_data()
+void CaptionsFitTest::captionDrawnWhole_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("control");
     int rows = 0;
-    for (const char* form : {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"}) {
-        QWidget* window = Form(QString::fromLatin1(form));
+    for (const char* form : Forms) {
+        QWidget* window = testing::OpenWindow(QString::fromLatin1(form));
         QVERIFY2(window, form);
         for (QWidget* control : window->findChildren<QWidget*>()) {
-            if (control->objectName().isEmpty() || !control->isVisibleTo(window) || !Measure(control))
+            // The Updates window's browser area shows a page, not a caption of the form.
+            if (control->objectName().isEmpty() || control->objectName() == u"WebBrowser1"
+                || !control->isVisibleTo(window) || !CaptionedControl(control))
                 continue;
             QTest::addRow("%s.%s", form, qPrintable(control->objectName()))
                 << QString::fromLatin1(form) << control->objectName();
             ++rows;
         }
     }
-    // Labels, options, buttons and the frame: the main window alone has 49.
-    QVERIFY2(rows >= 60, qPrintable(QString::number(rows)));
+    // Labels, options and buttons: the main window alone has 47.
+    QVERIFY2(rows >= 55, qPrintable(QString::number(rows)));
 }
 
-void CaptionsFitTest::captionFitsItsControl()
+void CaptionsFitTest::captionDrawnWhole()
 {
     QFETCH(QString, form);
     QFETCH(QString, control);
-    QWidget* window = Form(form);
+    QWidget* window = testing::OpenWindow(form);
     QVERIFY(window);
-    QWidget* widget = window->findChild<QWidget*>(control);
+    auto* widget = window->findChild<QWidget*>(control);
     QVERIFY(widget);
-    const std::optional<Fit> fit = Measure(widget);
-    QVERIFY(fit);
-    const QString report = QStringLiteral("%1 in %2 %3pt: caption %4 wide, ink %5..%6; room %7 wide, letters within %8..%9")
-                               .arg(Caption(widget), fit->family)
-                               .arg(fit->points)
-                               .arg(fit->advance, 0, 'f', 1)
-                               .arg(fit->ink.top(), 0, 'f', 1)
-                               .arg(fit->ink.bottom(), 0, 'f', 1)
-                               .arg(fit->room.width(), 0, 'f', 1)
-                               .arg(fit->inkTop, 0, 'f', 1)
-                               .arg(fit->inkBottom, 0, 'f', 1);
+    const std::optional<Captioned> caption = CaptionedControl(widget);
+    QVERIFY(caption);
+
+    // The window as drawn, and again with this caption taken away.
+    const QImage with = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    SetCaption(widget, QString());
+    const QImage without = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    SetCaption(widget, caption->text);
+    QVERIFY(with.devicePixelRatio() == 1);
+
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const Ink drawn = InkOf(with, without, place.intersected(with.rect()));
+    const QRect content = caption->content.translated(place.topLeft()).adjusted(1, 1, -1, -1);
+    // The background where the caption's ink begins, without it.
+    const QRgb background = without.pixel(drawn.bounds.isEmpty() ? content.center() : drawn.bounds.topLeft());
+    const Ink alone = Unclipped(*caption, background);
+    const QString report =
+        QStringLiteral("\"%1\" in %2 %3pt: ink %4x%5 at %6,%7 in %8x%9 at %10,%11 (a pixel in from the edge); "
+                       "unclipped %12x%13; %14 of its dots missing in place, %15 extra")
+            .arg(caption->text, QFontInfo(widget->font()).family())
+            .arg(widget->font().pointSizeF())
+            .arg(drawn.bounds.width())
+            .arg(drawn.bounds.height())
+            .arg(drawn.bounds.x() - place.x())
+            .arg(drawn.bounds.y() - place.y())
+            .arg(content.width())
+            .arg(content.height())
+            .arg(content.x() - place.x())
+            .arg(content.y() - place.y())
+            .arg(alone.bounds.width())
+            .arg(alone.bounds.height())
+            .arg(Unmatched(alone, drawn))
+            .arg(Unmatched(drawn, alone));
     qInfo().noquote() << report;
-    QVERIFY2(fit->fits(), qPrintable(report));
+    QVERIFY2(!drawn.bounds.isEmpty(), qPrintable(report));
+    QVERIFY2(content.contains(drawn.bounds), qPrintable(report));
+    QVERIFY2(std::abs(drawn.bounds.width() - alone.bounds.width()) <= 1
+                 && std::abs(drawn.bounds.height() - alone.bounds.height()) <= 1,
+             qPrintable(report));
+    QVERIFY2(Unmatched(alone, drawn) <= 2 && Unmatched(drawn, alone) <= 2, qPrintable(report));
+    // A glyph the font draws with no ink is lost in place and unclipped alike.
+    for (const QChar c : caption->text)
+        if (!c.isSpace())
+            QVERIFY2(!Unclipped({caption->control, QString(c), caption->content, caption->pen}, background).bounds.isEmpty(),
+                     qPrintable(QStringLiteral("%1 draws no %2").arg(QFontInfo(widget->font()).family(), c)));
 }
 
 // Every window as drawn, for a person to look at.
 void CaptionsFitTest::screenshots()
 {
-    for (const char* form : {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"}) {
-        QWidget* window = Form(QString::fromLatin1(form));
+    for (const char* form : Forms) {
+        QWidget* window = testing::OpenWindow(QString::fromLatin1(form));
         QVERIFY2(window, form);
         testing::SaveArtifact(window->grab().toImage(), QStringLiteral("captions_%1_%2.png")
                                                              .arg(QGuiApplication::platformName(), QString::fromLatin1(form)));

@@ -224,7 +224,11 @@ void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
     for (const QLabel* label : labels) {
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFF, 0xFF, 0xFF));
         QCOMPARE(label->font().family(), testing::FaceFor(QStringLiteral("Trebuchet MS")));
-        QCOMPARE(label->font().pointSizeF(), label == Control<QLabel>(&credits, "lblcredits") ? 24.0 : 18.0);
+        // The form's size, or smaller where a stand-in's letters need it
+        // (the captions test checks them drawn whole).
+        const qreal formPoints = label == Control<QLabel>(&credits, "lblcredits") ? 24.0 : 18.0;
+        QVERIFY2(label->font().pointSizeF() <= formPoints && label->font().pointSizeF() > formPoints * 0.75,
+                 qPrintable(QString::number(label->font().pointSizeF())));
         QVERIFY(!label->autoFillBackground());
     }
     QCOMPARE(Control<QLabel>(&credits, "lbl1")->text(), QStringLiteral("Programmer-Pellwin"));

@@ -27,13 +27,6 @@ using orvane::testing::Desk;
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-
-QRect Pixels(int left, int top, int width, int height)
-{
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
-}
-
 QString Caption(const QWidget* widget)
 {
     if (auto* label = qobject_cast<const QLabel*>(widget))
@@ -213,30 +206,18 @@ void LayoutTest::controlsAsLaidOut()
     QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
     QCOMPARE(Caption(control), caption);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(),
-             Pixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(control->geometry(), ui::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     // The form's font; where its caption would not fit in that, a narrower
-    // cut or a smaller size, and the form's family and size kept beside it.
-    const QVariant formFamily = control->property(ui::FormFamily);
-    const QVariant formPoints = control->property(ui::FormPointSize);
-    const QString shownFamily = control->font().family();
-    const qreal shownPoints = control->font().pointSizeF();
-    if (formFamily.isValid())
-        QVERIFY2(shownFamily != formFamily.toString(), qPrintable(shownFamily));
-    if (formPoints.isValid())
-        QVERIFY2(shownPoints < formPoints.toReal(), qPrintable(QString::number(shownPoints)));
-    const QString controlFamily = formFamily.isValid() ? formFamily.toString() : shownFamily;
-    const qreal controlPoints = formPoints.isValid() ? formPoints.toReal() : shownPoints;
-    if (family.isEmpty()) {
-        QCOMPARE(controlFamily, QApplication::font().family());
-        QCOMPARE(controlPoints, QApplication::font().pointSizeF());
-    } else {
-        QCOMPARE(controlFamily, testing::FaceFor(family));
-        QCOMPARE(controlPoints, points);
-        // Named by the face that is there, a font is that face: Qt has
-        // nothing left to look for when it is first drawn.
-        QCOMPARE(QFontInfo(control->font()).family(), shownFamily);
-    }
+    // cut of its face (named after it) or a smaller size.
+    const QFont font = control->font();
+    const QString face = family.isEmpty() ? QApplication::font().family() : testing::FaceFor(family);
+    const qreal formPoints = family.isEmpty() ? QApplication::font().pointSizeF() : points;
+    QVERIFY2(font.family() == face || font.family().startsWith(face + u' '), qPrintable(font.family()));
+    QVERIFY2(font.pointSizeF() <= formPoints && font.pointSizeF() >= 6, qPrintable(QString::number(font.pointSizeF())));
+    // Named by the face that is there, a font is that face: Qt has nothing
+    // left to look for when it is first drawn.
+    if (!family.isEmpty())
+        QCOMPARE(QFontInfo(font).family(), font.family());
     QCOMPARE(control->isVisibleTo(top), shown);
 }
 

@@ -1,0 +1,389 @@
+#include "caption_fit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace orvane::ui {
+namespace {
+
+// The first of the families that this machine has; empty when it has none.
+QString InstalledFamily(const QStringList& families)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families)
+        for (const QString& name : installed)
+            // A family made by more than one foundry is listed once for each, as "Family [Foundry]".
+            if (QStringView(name).left(name.indexOf(u" [")).compare(family, Qt::CaseInsensitive) == 0)
+                return family;
+    return {};
+}
+
+// The narrower cut of a face, where the face has one (Liberation Sans Narrow
+// is the metric twin of Arial Narrow). Empty when this machine has none.
+QString NarrowCutOf(const QString& face)
+{
+    static constexpr struct {
+        const char16_t* face;
+        const char16_t* narrow;
+    } Cuts[] = {{u"Arial", u"Arial Narrow"},
+#ifndef Q_OS_WIN
+                // Not on Windows: what Wine lends from the host (see StandInFamilies).
+                {u"Liberation Sans", u"Liberation Sans Narrow"},
+                {u"Nimbus Sans", u"Nimbus Sans Narrow"},
+                {u"DejaVu Sans", u"DejaVu Sans Condensed"}
+#endif
+    };
+    for (const auto& cut : Cuts)
+        if (face.compare(QStringView(cut.face), Qt::CaseInsensitive) == 0)
+            return InstalledFamily({QString::fromUtf16(cut.narrow)});
+    return {};
+}
+
+// How far into a pixel row a smoothed edge may reach and leave it a shade.
+constexpr qreal Shade = 0.4;
+
+// The smallest size a caption is lowered to.
+constexpr qreal SmallestPoints = 6.0;
+
+// Where a caption is set: where the style lays it out (room), and where its
+// letters must stay (a pixel inside the control's content: a label's
+// contents, an option's beyond its mark, a command button's inside its outer
+// line), whether it is centred in the room and whether it wraps.
+struct CaptionRoom {
+    QString text;
+    QRectF room;
+    QRectF limits;
+    Qt::Alignment alignment;
+    bool wraps = false;
+};
+
+std::optional<CaptionRoom> RoomOf(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return std::nullopt;
+        const QRectF contents = label->contentsRect();
+        const qreal margin = label->margin();
+        return CaptionRoom{label->text(), contents.adjusted(margin, margin, -margin, -margin),
+                           contents.adjusted(1, 1, -1, -1), label->alignment(), label->wordWrap()};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || button->text().isEmpty())
+        return std::nullopt;
+    QStyleOptionButton style;
+    style.initFrom(button);
+    style.text = button->text();
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        if (push->autoDefault() || push->isDefault())
+            style.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRectF room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
+        // The room lies inside the button's outer line; across, a pixel in from it already.
+        return CaptionRoom{button->text(), room, room.adjusted(0, 1, 0, -1), Qt::AlignCenter};
+    }
+    const QRectF room =
+        button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
+    const qreal mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
+    return CaptionRoom{button->text(), room, QRectF(mark + 1, 1, button->width() - mark - 2, button->height() - 2),
+                       Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+// What a caption's fit is judged by: its line's measures in one font.
+struct Measures {
+    qreal advance = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal height = 0;
+    qreal capHeight = 0;
+};
+
+Measures MeasuresOf(const QFontMetricsF& metrics, const QString& text)
+{
+    return {metrics.horizontalAdvance(text), metrics.ascent(), metrics.descent(), metrics.height(),
+            metrics.capHeight()};
+}
+
+// How far a command button's caption is raised from the middle of its line,
+// so that its capitals and descenders, not the room above its capitals, are
+// centred: a face with much room there (Tahoma) would otherwise set its
+// letters low in a low button.
+int CaptionRaise(qreal ascent, qreal capHeight)
+{
+    return qRound((ascent - capHeight) / 2);
+}
+
+// Whether the caption's letters stay inside their limits, in a font with
+// these measures and this ink (asked for only where the line does not fit).
+template <typename Ink>
+bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
+{
+    qreal left = caption.room.left();
+    if (caption.alignment & Qt::AlignHCenter)
+        left += (caption.room.width() - line.advance) / 2;
+    if (left < caption.limits.left() || left + line.advance > caption.limits.right())
+        return false;
+    qreal baseline = caption.room.top() + line.ascent;
+    if (caption.alignment & Qt::AlignVCenter)
+        baseline += (caption.room.height() - line.height) / 2;
+    if (caption.alignment & Qt::AlignHCenter)
+        baseline -= CaptionRaise(line.ascent, line.capHeight);
+    // Drawn, the baseline falls on a whole pixel; a row that a smoothed
+    // edge covers by less than half is no more than a shade.
+    baseline = std::round(baseline);
+    const QRectF within = caption.limits.adjusted(0, -Shade, 0, Shade);
+    // The letters lie within their line: a line that fits needs no closer look.
+    if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
+        return true;
+    const QRectF drawn = ink().translated(left, baseline);
+    return drawn.top() >= within.top() && drawn.bottom() <= within.bottom();
+}
+
+// Whether the caption's letters stay inside their limits in this font. A
+// line's descent below letters that have none may fall outside, as on the
+// form.
+bool Fits(const CaptionRoom& caption, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    if (caption.wraps) {
+        const QRectF block = metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
+        return block.right() <= caption.limits.right() && block.bottom() - metrics.descent() <= caption.limits.bottom();
+    }
+    return FitsMeasured(caption, MeasuresOf(metrics, caption.text),
+                        [&] { return metrics.tightBoundingRect(caption.text); });
+}
+
+// The font the caption is drawn in: the form's where it fits, else a narrower
+// cut, else a smaller size.
+QFont FittedFont(const CaptionRoom& caption, const QFont& form)
+{
+    if (Fits(caption, form))
+        return form;
+    // Every candidate keeps the form's other settings: one that only
+    // differs from it in a setting would be a font to load for nothing.
+    QFont font = form;
+    const qreal formAdvance = QFontMetricsF(form).horizontalAdvance(caption.text);
+    if (formAdvance > caption.limits.width() && !caption.wraps) {
+        // The form's own face (a machine that has it uses it) has no narrow
+        // cut; a stand-in may have one.
+        if (const QString cut = NarrowCutOf(QFontInfo(form).family()); !cut.isEmpty()) {
+            QFont narrow = form;
+            narrow.setFamilies({cut});
+            if (QFontMetricsF(narrow).horizontalAdvance(caption.text) < formAdvance)
+                font = narrow;
+        }
+    }
+    if (Fits(caption, font))
+        return font;
+    // Lowered in quarter points, each size tried is a font to load: the
+    // first tried is the largest whose measures, scaled from this size's,
+    // fit; from there down by real measure.
+    constexpr qreal Step = 0.25;
+    const qreal points = font.pointSizeF();
+    qreal size = points - Step;
+    if (!caption.wraps) {
+        const QFontMetricsF metrics(font);
+        const Measures line = MeasuresOf(metrics, caption.text);
+        const QRectF ink = metrics.tightBoundingRect(caption.text);
+        for (; size - Step >= SmallestPoints; size -= Step) {
+            const qreal k = size / points;
+            const Measures scaled{line.advance * k, line.ascent * k, line.descent * k, line.height * k,
+                                  line.capHeight * k};
+            if (FitsMeasured(caption, scaled, [&] { return QRectF(ink.topLeft() * k, ink.size() * k); }))
+                break;
+        }
+    }
+    font.setPointSizeF(std::max(SmallestPoints, size));
+    while (!Fits(caption, font) && font.pointSizeF() - Step >= SmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - Step);
+    return font;
+}
+
+// What decides a caption's fitted font: its text, its font and its room.
+QString FitKey(const CaptionRoom& caption, const QFont& form)
+{
+    const auto rect = [](const QRectF& r) {
+        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
+        .arg(caption.text, form.key(), rect(caption.room), rect(caption.limits))
+        .arg(int(caption.alignment) | int(caption.wraps) << 16);
+}
+
+void FitCaption(QWidget* control)
+{
+    const std::optional<CaptionRoom> caption = RoomOf(control);
+    if (!caption)
+        return;
+    // The fonts in use stay the same for the process: a caption measured
+    // once need not be measured again.
+    static QHash<QString, QFont> fitted;
+    const QFont form = control->font();
+    const QString key = FitKey(*caption, form);
+    auto known = fitted.constFind(key);
+    if (known == fitted.cend())
+        known = fitted.insert(key, FittedFont(*caption, form));
+    if (*known != form)
+        control->setFont(*known);
+}
+
+// Fits the form's captions as it is first shown: its controls are placed and
+// polished then, and its first paint has them fitted.
+class FitOnFirstShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            for (QWidget* control : static_cast<QWidget*>(watched)->findChildren<QWidget*>())
+                FitCaption(control);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// The application's style, but a command button's caption has all the room
+// inside its outer line: the style's own padding leaves too little in a
+// button as low as the form's (13 pixels), and the caption would be cut at
+// its top and bottom.
+class CaptionInsideFrame : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element != SE_PushButtonContents)
+            return QProxyStyle::subElementRect(element, option, widget);
+        // Inside the button's outer line; the letters keep a pixel from it.
+        return option->rect.adjusted(2, 1, -2, -1);
+    }
+
+    // The caption is set in that room; a style that asks itself for the
+    // room, not this, would set it in its own and clip it there.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(CE_PushButtonBevel, button, painter, widget);
+        QStyleOptionButton label = *button;
+        label.rect = subElementRect(SE_PushButtonContents, button, widget);
+        if (widget) {
+            const QFontMetricsF metrics(widget->font());
+            label.rect.translate(0, -CaptionRaise(metrics.ascent(), metrics.capHeight()));
+        }
+        QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+        if (button->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = QProxyStyle::subElementRect(SE_PushButtonFocusRect, button, widget);
+            QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+};
+
+}  // namespace
+
+QStringList StandInFamilies()
+{
+#ifdef Q_OS_WIN
+    // Windows' own Arial, else the face the program carries: a face the
+    // system lends from elsewhere (Wine's from the host) may draw a glyph
+    // with no ink at the form's small sizes, as Liberation Sans' capital I.
+    return {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+#else
+    return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+            QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
+#endif
+}
+
+QFont FormFont(const QString& family, qreal points)
+{
+    const QStringList families = QStringList{family} + StandInFamilies();
+    QFont font;
+    // The face that is there, by its own name: Qt then looks no further, and
+    // two designs with one stand-in at one size share one font.
+    const QString installed = InstalledFamily(families);
+    font.setFamilies(installed.isEmpty() ? families : QStringList{installed});
+    font.setPointSizeF(points);
+    font.setStyleHint(QFont::SansSerif);
+    // Captions are the form's own text: no other face need stand by for
+    // characters the font lacks, and looking for one costs a start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QFont Trebuchet(qreal points)
+{
+    return FormFont(QStringLiteral("Trebuchet MS"), points);
+}
+
+QFont MsSansSerif(qreal points)
+{
+    return FormFont(QStringLiteral("MS Sans Serif"), points);
+}
+
+void ProvideFormFonts()
+{
+    // A program that carries no faces has none to add; where the form's face
+    // or the first stand-in is there, none is needed.
+    if (QDir(QStringLiteral(":/fonts")).isEmpty()
+        || !InstalledFamily({QStringLiteral("Trebuchet MS"), StandInFamilies().front()}).isEmpty())
+        return;
+    // The faces the Windows program carries; elsewhere there are none.
+    QDirIterator carried(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
+    while (carried.hasNext())
+        QFontDatabase::addApplicationFont(carried.next());
+    // Menus, message boxes and the form's other controls are drawn in the
+    // fonts the system names for them: where the face named is missing (the
+    // system drew it in a substitute, a serif one on a bare Wine), the
+    // stand-in at that size.
+    for (const char* kind : {static_cast<const char*>(nullptr), "QMenu", "QMenuBar", "QMessageBox", "QLabel",
+                             "QPushButton", "QRadioButton", "QAbstractItemView", "QLineEdit", "QPlainTextEdit",
+                             "QTextEdit", "QTipLabel", "QStatusBar", "QHeaderView", "QComboBox"}) {
+        const QFont system = kind ? QApplication::font(kind) : QApplication::font();
+        if (QFontInfo(system).family().compare(system.family(), Qt::CaseInsensitive) == 0)
+            continue;
+        QFont standIn = Trebuchet(system.pointSizeF());
+        standIn.setStyleStrategy(system.styleStrategy());
+        standIn.setWeight(system.weight());
+        QApplication::setFont(standIn, kind);
+    }
+}
+
+void SetCaptionInsideFrame(QPushButton* button)
+{
+    // One for the process, made from the application's style when first needed.
+    static QStyle* const style = new CaptionInsideFrame(QStyleFactory::create(QApplication::style()->name()));
+    button->setStyle(style);
+}
+
+void FitCaptionsWhenShown(QWidget* form)
+{
+    form->installEventFilter(new FitOnFirstShow(form));
+}
+
+}  // namespace orvane::ui
