@@ -177,9 +177,12 @@ void CaptionsFitTest::captionDrawnWhole_data()
         QWidget* window = testing::OpenWindow(QString::fromLatin1(form));
         QVERIFY2(window, form);
         for (QWidget* control : window->findChildren<QWidget*>()) {
-            // The Updates window's browser area shows a page, not a caption of the form.
-            if (control->objectName().isEmpty() || control->objectName() == u"WebBrowser1"
-                || !control->isVisibleTo(window) || !CaptionedControl(control))
+            // The Updates window's browser area shows a page and its notice,
+            // not captions of the form (the info windows' test reads those).
+            const QWidget* browserArea = window->findChild<QWidget*>(QStringLiteral("WebBrowser1"));
+            if (control->objectName().isEmpty() || control == browserArea
+                || (browserArea && browserArea->isAncestorOf(control)) || !control->isVisibleTo(window)
+                || !CaptionedControl(control))
                 continue;
             QTest::addRow("%s.%s", form, qPrintable(control->objectName()))
                 << QString::fromLatin1(form) << control->objectName();
