@@ -12,6 +12,7 @@
 #include "init_script.h"
 #include "map_cycle.h"
 #include "open_verdict_watch.h"
+#include "option_group.h"
 #include "program_icon.h"
 #include "single_window.h"
 
@@ -243,6 +244,8 @@ void Fmr1::buildControls()
 
     friendlyFireGroup_ = QuestionGroup(this, optyes2, optno2);
     startGroup_ = QuestionGroup(this, opty2, Option1);
+    for (QButtonGroup* group : {mapGroup_, friendlyFireGroup_, startGroup_})
+        SelectOnArrowKeys(group);
 }
 
 void Fmr1::buildMenus()
@@ -313,7 +316,7 @@ void Fmr1::showEvent(QShowEvent* event)
 
 void Fmr1::load()
 {
-    context_.system.MinimiseDesktopWindows();
+    context_.desktop.MinimiseAllWindows();
 }
 
 void Fmr1::setGameType(std::string_view value)
@@ -417,7 +420,7 @@ void Fmr1::showHelp()
 void Fmr1::showGameTypes()
 {
     ShowSingle(gameTypesWindow_, [this] {
-        auto* picker = new fmrgametypes(context_);
+        auto* picker = new fmrgametypes;
         connect(picker, &fmrgametypes::gameTypeSubmitted, this, &Fmr1::applyPickedGameType);
         return picker;
     });

@@ -9,8 +9,7 @@
 
 namespace orvane::ui {
 
-fmrgametypes::fmrgametypes(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context)
+fmrgametypes::fmrgametypes(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     SetUpForm(this, "fmrgametypes", QStringLiteral("GameTypes"), 5085, 5610);
 
