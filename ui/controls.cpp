@@ -3,6 +3,9 @@
 #include "program_icon.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -10,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,6 +241,19 @@ protected:
     }
 };
 
+// A form made of a plain widget is a frame to the reader, as a main window
+// and a dialog are of themselves; Qt would make it a client area (a filler
+// on the accessibility bus).
+QAccessibleInterface* FormAsFrame(const QString& className, QObject* object)
+{
+    auto* form = qobject_cast<QWidget*>(object);
+    if (!form || !form->isWindow() || className != QLatin1String(form->metaObject()->className())
+        || !className.startsWith(QLatin1String("orvane::ui::")) || qobject_cast<QMainWindow*>(form)
+        || qobject_cast<QDialog*>(form))
+        return nullptr;
+    return new QAccessibleWidget(form, QAccessible::Window);
+}
+
 }  // namespace
 
 bool IsLineBreak(QChar c)
@@ -307,6 +324,8 @@ void SetUpForm(QWidget* form, const char* name, const QString& caption, int widt
 {
     Named(form, name);
     form->setWindowTitle(caption);
+    static const bool frames = (QAccessible::installFactory(FormAsFrame), true);
+    Q_UNUSED(frames);
     // A window takes the program's icon from the application when the
     // program has set it there; decoding it again for every window would
     // only cost time.
@@ -322,6 +341,11 @@ void SetBackground(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void NameForReaders(QWidget* control, const QString& name)
+{
+    control->setAccessibleName(name);
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips,
@@ -341,7 +365,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, cons
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
     auto* button = Place(new QPushButton(caption, parent), name, twips);
-    button->setAccessibleName(caption);
+    NameForReaders(button, caption);
     // Enter presses the button that has the focus, as on Windows.
     button->setAutoDefault(true);
     return button;
@@ -358,7 +382,7 @@ QLineEdit* AddLineEdit(QWidget* parent, const char* name, const QRect& twips)
 QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
     auto* option = Place(new QRadioButton(caption, parent), name, twips);
-    option->setAccessibleName(caption);
+    NameForReaders(option, caption);
     QPalette palette = option->palette();
     palette.setColor(QPalette::WindowText, White);
     palette.setColor(QPalette::ButtonText, White);
