@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "app_context.h"
+#include "environment.h"
 #include "fmr1.h"
 #include "messages.h"
 #include "program_icon.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -23,7 +23,7 @@ bool DisplayMissing(int argc, char* argv[])
     return false;
 #else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value && *value)
+        if (const auto value = orvane::platform::EnvironmentVariable(name); value && !value->empty())
             return false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
