@@ -29,16 +29,17 @@ int WidthForTitle(const QWidget& window, const QString& title)
     return metrics.horizontalAdvance(title) + BoxesAndBorders * titleBar;
 }
 
-// A message box lays itself out to its text alone; a row as wide as its
-// title needs makes it no narrower than that. The box keeps its width limit
-// (a title too long for any screen is shortened by the window manager).
+// A message box lays itself out to its text alone; an empty item as wide as
+// its title needs, across the row of its button, makes it no narrower than
+// that and no taller. The box keeps its width limit (a title too long for
+// any screen is shortened by the window manager).
 void WidenToTitle(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
+    if (!grid || grid->rowCount() == 0)
         return;
     grid->addItem(new QSpacerItem(WidthForTitle(box, box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+                  grid->rowCount() - 1, 0, 1, grid->columnCount());
 }
 
 }  // namespace

@@ -424,7 +424,9 @@ void X11Test::messageBoxTitleShownWhole()
         boxTitle = box->windowTitle();
         if (auto* message = qobject_cast<QMessageBox*>(box))
             boxText = message->text();
-        SaveArtifact(bar, QStringLiteral("message_box_title_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0)));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
+        SaveArtifact(bar, QStringLiteral("message_box_title_%1.png").arg(tag));
+        SaveArtifact(box->grab().toImage(), QStringLiteral("message_box_%1.png").arg(tag));
         box->close();
     });
     ui::Messages().inform(nullptr, text, title);
