@@ -282,6 +282,24 @@ public:
         return false;
     }
 
+    // Opens every auxiliary window as the operator opens it, from the
+    // buttons and the menus; true once all seven forms are open.
+    bool openEveryWindow() const
+    {
+        for (const char* button : {"Command8", "cmdGametype", "Command9"})
+            if (!click(QString::fromLatin1(button)))
+                return false;
+        for (const char* item : {"mnuabout2", "mnucredits", "mnuupdate"})
+            if (!chooseMenuItem(QString::fromLatin1(item)))
+                return false;
+        return QTest::qWaitFor([] {
+            for (const char* form : {"frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"})
+                if (!OpenWindow(QString::fromLatin1(form)))
+                    return false;
+            return true;
+        });
+    }
+
     std::string script() const { return ui::CrLfText(control<QPlainTextEdit>(QStringLiteral("txt1"))); }
 
     // As the tool forms it: the directory, the platform's separator, the name.

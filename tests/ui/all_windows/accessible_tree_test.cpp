@@ -9,18 +9,11 @@
 
 using namespace orvane;
 using orvane::testing::Desk;
+using orvane::testing::OpenWindow;
 
 namespace {
 
 const char* const Forms[] = {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"};
-
-QWidget* Form(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            return widget;
-    return nullptr;
-}
 
 // Every control under the interface that the keyboard can reach, with the
 // name a reader is given for it.
@@ -47,12 +40,7 @@ private slots:
     {
         desk = std::make_unique<Desk>();
         QVERIFY(desk->show());
-        for (const char* button : {"Command8", "cmdGametype", "Command9"})
-            QVERIFY2(desk->click(QString::fromLatin1(button)), button);
-        for (const char* item : {"mnuabout2", "mnucredits", "mnuupdate"})
-            QVERIFY2(desk->chooseMenuItem(QString::fromLatin1(item)), item);
-        for (const char* form : Forms)
-            QTRY_VERIFY2(Form(QString::fromLatin1(form)), form);
+        QVERIFY(desk->openEveryWindow());
     }
     void cleanupTestCase() { desk.reset(); }
 
@@ -77,7 +65,7 @@ void AccessibleTreeTest::windowIsAFrameNamedByItsTitle_data()
 void AccessibleTreeTest::windowIsAFrameNamedByItsTitle()
 {
     QFETCH(QString, form);
-    QWidget* window = Form(form);
+    QWidget* window = OpenWindow(form);
     QVERIFY(window);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
     QVERIFY(accessible);
@@ -100,7 +88,7 @@ void AccessibleTreeTest::everyReachableControlHasAName_data()
 void AccessibleTreeTest::everyReachableControlHasAName()
 {
     QFETCH(QString, form);
-    QWidget* window = Form(form);
+    QWidget* window = OpenWindow(form);
     QVERIFY(window);
     QList<std::pair<QWidget*, QString>> controls;
     Reachable(QAccessible::queryAccessibleInterface(window), controls);
@@ -131,7 +119,7 @@ void AccessibleTreeTest::boxesAndListsNamed()
     QFETCH(QString, form);
     QFETCH(QString, control);
     QFETCH(QString, name);
-    QWidget* window = Form(form);
+    QWidget* window = OpenWindow(form);
     QVERIFY(window);
     QList<std::pair<QWidget*, QString>> controls;
     Reachable(QAccessible::queryAccessibleInterface(window), controls);
