@@ -324,8 +324,8 @@ void SetUpForm(QWidget* form, const char* name, const QString& caption, int widt
 {
     Named(form, name);
     form->setWindowTitle(caption);
-    static const bool frames = (QAccessible::installFactory(FormAsFrame), true);
-    Q_UNUSED(frames);
+    // Once for the program, with its first form.
+    [[maybe_unused]] static const bool framesForReaders = (QAccessible::installFactory(FormAsFrame), true);
     // A window takes the program's icon from the application when the
     // program has set it there; decoding it again for every window would
     // only cost time.
