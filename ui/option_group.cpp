@@ -1,10 +1,8 @@
 #include "option_group.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace orvane::ui {
 namespace {
@@ -30,18 +28,34 @@ protected:
         }
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        // The button moves the focus itself (and selects only when the
-        // option it leaves was selected); the option it reached is then
-        // selected here.
-        auto* from = static_cast<QAbstractButton*>(watched);
-        watched->event(event);
-        QPointer<QAbstractButton> reached = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-        if (reached && reached != from && group_->buttons().contains(reached) && !reached->isChecked())
-            reached->click();
+        const bool back = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left;
+        if (QAbstractButton* next = Next(static_cast<QAbstractButton*>(watched), back)) {
+            next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            if (!next->isChecked())
+                next->click();
+        }
         return true;
     }
 
 private:
+    // The option after (or before) this one in the group's order, round
+    // from the last to the first, passing over those the operator cannot
+    // reach; none when no other can be.
+    QAbstractButton* Next(QAbstractButton* from, bool back) const
+    {
+        const QList<QAbstractButton*> options = group_->buttons();
+        const qsizetype count = options.size();
+        const qsizetype at = options.indexOf(from);
+        if (at < 0)
+            return nullptr;
+        for (qsizetype step = 1; step < count; ++step) {
+            QAbstractButton* option = options[(at + (back ? count - step : step)) % count];
+            if (option->isVisibleTo(option->window()) && option->isEnabled())
+                return option;
+        }
+        return nullptr;
+    }
+
     QButtonGroup* group_;
 };
 

@@ -6,10 +6,10 @@ class QButtonGroup;
 
 namespace orvane::ui {
 
-// Up, Down, Left and Right on an option of the group move the focus as the
-// style moves it (to the nearest option that way, within the group) and
-// select the option they reach, with a click as the mouse gives one. Tab
-// still makes the group one stop.
+// Down and Right on an option of the group move the focus to the next option
+// in the group's order, Up and Left to the one before, round from the last
+// to the first; the option reached is selected with a click, as the mouse
+// gives one. Tab still makes the group one stop.
 void SelectOnArrowKeys(QButtonGroup* group);
 
 }  // namespace orvane::ui

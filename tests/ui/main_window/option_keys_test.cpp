@@ -47,25 +47,28 @@ void OptionKeysTest::arrowSelectsWithinTheGroup_data()
     // With nothing selected yet, the first arrow already selects.
     QTest::newRow("Friendly Fire, Right from an unselected Yes")
         << "optyes2" << false << Keys{Qt::Key_Right} << "optno2" << QStringList{"optno2"};
+    QTest::newRow("Friendly Fire, Down from an unselected Yes")
+        << "optyes2" << false << Keys{Qt::Key_Down} << "optno2" << QStringList{"optno2"};
     QTest::newRow("Friendly Fire, Left back to Yes")
         << "optno2" << true << Keys{Qt::Key_Left} << "optyes2" << QStringList{"optyes2"};
-    // At the group's edge the keys stay in the group: the Start Server
-    // question beside it is never reached.
+    // Past the group's last option the keys go round to its first: the Start
+    // Server question beside it is never reached.
     QTest::newRow("Friendly Fire, Right past the last option")
-        << "optyes2" << false << Keys{Qt::Key_Right, Qt::Key_Right} << "optno2"
-        << QStringList{"optno2"};
+        << "optyes2" << false << Keys{Qt::Key_Right, Qt::Key_Right} << "optyes2" << QStringList{"optyes2"};
     QTest::newRow("Start Server, Right from an unselected Yes")
         << "opty2" << false << Keys{Qt::Key_Right} << "Option1" << QStringList{"Option1"};
     QTest::newRow("Start Server, Up from No")
-        << "Option1" << true << Keys{Qt::Key_Left} << "opty2" << QStringList{"opty2"};
-    // The map options lie in four columns: Down goes down a column, Right
-    // across to the next.
-    QTest::newRow("maps, Down twice from Blood Gulch")
+        << "Option1" << true << Keys{Qt::Key_Up} << "opty2" << QStringList{"opty2"};
+    // The map options in their order, Custom Map last, whatever column each
+    // lies in.
+    QTest::newRow("maps, Down twice from Battle Creek")
         << "opt1" << false << Keys{Qt::Key_Down, Qt::Key_Down} << "opt3" << QStringList{"opt3"};
-    QTest::newRow("maps, Right from Blood Gulch") << "opt1" << false << Keys{Qt::Key_Right} << "opt7"
-                                                  << QStringList{"opt7"};
-    QTest::newRow("maps, Up from a selected option") << "opt2" << true << Keys{Qt::Key_Up} << "opt1"
-                                                     << QStringList{"opt1"};
+    QTest::newRow("maps, Right from the foot of a column") << "opt6" << false << Keys{Qt::Key_Right} << "opt7"
+                                                            << QStringList{"opt7"};
+    QTest::newRow("maps, Up from the first option to Custom Map") << "opt1" << true << Keys{Qt::Key_Up} << "opt20"
+                                                                  << QStringList{"opt20"};
+    QTest::newRow("maps, Down from Custom Map round to the first") << "opt20" << false << Keys{Qt::Key_Down}
+                                                                   << "opt1" << QStringList{"opt1"};
 }
 
 void OptionKeysTest::arrowSelectsWithinTheGroup()
