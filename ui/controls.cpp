@@ -246,10 +246,13 @@ protected:
 // on the accessibility bus).
 QAccessibleInterface* FormAsFrame(const QString& className, QObject* object)
 {
+    // Asked about every object a reader meets, some of them of other
+    // libraries and half made: only the class name is looked at first.
+    if (!className.startsWith(QLatin1String("orvane::ui::")))
+        return nullptr;
     auto* form = qobject_cast<QWidget*>(object);
     if (!form || !form->isWindow() || className != QLatin1String(form->metaObject()->className())
-        || !className.startsWith(QLatin1String("orvane::ui::")) || qobject_cast<QMainWindow*>(form)
-        || qobject_cast<QDialog*>(form))
+        || qobject_cast<QMainWindow*>(form) || qobject_cast<QDialog*>(form))
         return nullptr;
     return new QAccessibleWidget(form, QAccessible::Window);
 }
