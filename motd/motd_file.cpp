@@ -1,14 +1,8 @@
 #include "motd_file.h"
 
 #include "build_settings.h"
+#include "environment.h"
 #include "file_messages.h"
-
-#include <cstdlib>
-
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace orvane::motd {
 namespace {
@@ -16,18 +10,9 @@ namespace {
 constexpr std::string_view DriveC = "drive_c";
 
 #ifndef _WIN32
-std::string HomeDirectory()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return "/";
-}
-
 std::string DefaultWinePrefix()
 {
-    std::string home = HomeDirectory();
+    std::string home = platform::HomeDirectory();
     if (home.size() > 1 && home.back() == '/')
         home.pop_back();
     return (home == "/" ? std::string() : home) + "/.wine";
@@ -36,8 +21,7 @@ std::string DefaultWinePrefix()
 // WINEPREFIX as Wine reads it; empty when it names none.
 std::string WinePrefixVariable()
 {
-    const char* value = std::getenv("WINEPREFIX");
-    std::string prefix = value ? value : "";
+    std::string prefix = platform::EnvironmentVariable("WINEPREFIX").value_or(std::string());
     while (prefix.size() > 1 && prefix.back() == '/')
         prefix.pop_back();
     return prefix;

@@ -125,14 +125,9 @@ public:
     // normal window. Returns at once; the verdict, a ShellExecute-style code
     // (see ShellFailureLimit), may come later.
     virtual OpenVerdict OpenWithAssociatedApplication(const std::string& path, WindowHandle owner) const;
-
-    // Minimises every window open on the desktop at this moment, as the
-    // Windows+M shortcut does. Here, with no desktop to reach, it does
-    // nothing; DesktopSystem (desktop.h) reaches the real one.
-    virtual void MinimiseDesktopWindows() const {}
 };
 
-// The real system, without its desktop.
+// The real system.
 const System& NativeSystem();
 
 }  // namespace orvane::platform

@@ -9,11 +9,12 @@ namespace orvane::ui {
 AppContext DefaultContext(Messages& messages)
 {
     return AppContext{messages,
-                      platform::NativeDesktopSystem(),
+                      platform::NativeSystem(),
                       motd::MotdPath(),
                       QStringLiteral(ORVANE_SUPPORT_EMAIL),
                       QStringLiteral(ORVANE_WEBSITE),
-                      QStringLiteral(ORVANE_UPDATES_URL)};
+                      QStringLiteral(ORVANE_UPDATES_URL),
+                      desktop::NativeDesktop()};
 }
 
 }  // namespace orvane::ui

@@ -1,9 +1,11 @@
 // What every window of the tool shares: where messages go, the system it
-// works on, and the build's fixed paths and addresses. Tests build their own.
+// works on, the build's fixed paths and addresses, and the desktop it
+// minimises at start. Tests build their own.
 #pragma once
 
 #include "messages.h"
 
+#include "desktop.h"
 #include "platform.h"
 
 #include <QString>
@@ -19,10 +21,12 @@ struct AppContext {
     QString supportEmail;
     QString website;
     QString updatesUrl;
+    // None unless given: a window that shares its display leaves the others be.
+    const desktop::Desktop& desktop = desktop::NoDesktop();
 };
 
-// The context of the real program: message boxes, the real system with its
-// desktop and the build settings.
+// The context of the real program: message boxes, the real system, the build
+// settings and the real desktop.
 AppContext DefaultContext(Messages& messages);
 
 }  // namespace orvane::ui

@@ -3,9 +3,13 @@
 #include "program_icon.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +45,22 @@ protected:
     }
 };
 
+// A form made of a plain widget is a frame to the reader, as a main window
+// and a dialog are of themselves; Qt would make it a client area (a filler
+// on the accessibility bus).
+QAccessibleInterface* FormAsFrame(const QString& className, QObject* object)
+{
+    // Asked about every object a reader meets, some of them of other
+    // libraries and half made: only the class name is looked at first.
+    if (!className.startsWith(QLatin1String("orvane::ui::")))
+        return nullptr;
+    auto* form = qobject_cast<QWidget*>(object);
+    if (!form || !form->isWindow() || className != QLatin1String(form->metaObject()->className())
+        || qobject_cast<QMainWindow*>(form) || qobject_cast<QDialog*>(form))
+        return nullptr;
+    return new QAccessibleWidget(form, QAccessible::Window);
+}
+
 }  // namespace
 
 void SelectFirstOnFirstArrow(QAbstractItemView* list)
@@ -57,6 +77,8 @@ void SetUpForm(QWidget* form, const char* name, const QString& caption, int widt
 {
     Named(form, name);
     form->setWindowTitle(caption);
+    // Once for the program, with its first form.
+    [[maybe_unused]] static const bool framesForReaders = (QAccessible::installFactory(FormAsFrame), true);
     // A window takes the program's icon from the application when the
     // program has set it there; decoding it again for every window would
     // only cost time.
@@ -73,6 +95,11 @@ void SetBackground(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void NameForReaders(QWidget* control, const QString& name)
+{
+    control->setAccessibleName(name);
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips,
@@ -95,7 +122,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, cons
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
     auto* button = Place(new QPushButton(caption, parent), name, twips);
-    button->setAccessibleName(caption);
+    NameForReaders(button, caption);
     SetCaptionInsideFrame(button);
     // Enter presses the button that has the focus, as on Windows.
     button->setAutoDefault(true);
@@ -105,7 +132,7 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
 QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
     auto* option = Place(new QRadioButton(caption, parent), name, twips);
-    option->setAccessibleName(caption);
+    NameForReaders(option, caption);
     QPalette palette = option->palette();
     palette.setColor(QPalette::WindowText, White);
     palette.setColor(QPalette::ButtonText, White);

@@ -34,7 +34,7 @@ void SetBackground(QWidget* widget, const QColor& colour);
 
 // What every form starts with: its name, caption, the program icon, the
 // form's grey and its size in twips; its captions are fitted as it is first
-// shown.
+// shown. To a screen reader every form is a frame named by its caption.
 void SetUpForm(QWidget* form, const char* name, const QString& caption, int widthTwips, int heightTwips);
 
 // Gives the object (a control, a menu, a menu item) its name on the form.
@@ -44,6 +44,11 @@ Object* Named(Object* object, const char* name)
     object->setObjectName(QString::fromLatin1(name));
     return object;
 }
+
+// What a screen reader calls a control: its caption where it has one (the
+// helpers below name theirs); a box or a list has none and is named by the
+// label beside it, or where none is beside it by what it holds.
+void NameForReaders(QWidget* control, const QString& name);
 
 // Names the widget and places it in twips; returns it for chaining.
 template <typename Widget>

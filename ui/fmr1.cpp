@@ -11,6 +11,7 @@
 #include "init_script.h"
 #include "map_cycle.h"
 #include "open_verdict_watch.h"
+#include "option_group.h"
 #include "program_icon.h"
 #include "script_box.h"
 #include "single_window.h"
@@ -111,7 +112,7 @@ protected:
 QLineEdit* AddField(QWidget* parent, const char* name, const QRect& twips, QLabel* label)
 {
     QLineEdit* field = AddLineEdit(parent, name, twips);
-    field->setAccessibleName(label->text());
+    NameForReaders(field, label->text());
     label->setBuddy(field);
     return field;
 }
@@ -157,7 +158,7 @@ void Fmr1::buildControls()
     Label1 = AddLabel(form, "Label1", QStringLiteral("Init File"), {1080, 120, 1455, 375}, heading, White);
     txt1 = AddScriptBox(form, "txt1", {120, 600, 3975, 5655});
     connect(txt1, &ScriptBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
-    txt1->setAccessibleName(Label1->text());
+    NameForReaders(txt1, Label1->text());
     Label1->setBuddy(txt1);
 
     Label2 = AddLabel(form, "Label2", QStringLiteral("Name"), {4320, 120, 855, 375}, field, White);
@@ -218,7 +219,7 @@ void Fmr1::buildControls()
     Command9->setFont(WindowDefaultFont());
     txtc = AddLineEdit(Frame1, "txtc", {4440, 1320, 1695, 285});
     txtc->setFont(WindowDefaultFont());
-    txtc->setAccessibleName(QStringLiteral("Custom map name"));
+    NameForReaders(txtc, QStringLiteral("Custom map name"));
 
     QPushButton** quick[] = {&cmd1, &cmd2, &Command1, &Command2, &Command3, &Command4};
     for (std::size_t i = 0; i < script::QuickGameTypes.size(); ++i) {
@@ -228,7 +229,7 @@ void Fmr1::buildControls()
     cmdGametype = AddButton(Frame1, "cmdGametype", QStringLiteral("Submit Gametype"), {3000, 2520, 2535, 255});
     txtgametypes = AddLineEdit(Frame1, "txtgametypes", {1560, 3000, 2535, 285});
     txtgametypes->setFont(WindowDefaultFont());
-    txtgametypes->setAccessibleName(QStringLiteral("Game type"));
+    NameForReaders(txtgametypes, QStringLiteral("Game type"));
     Command5 = AddButton(Frame1, "Command5", QStringLiteral("Create Map"), {1560, 3600, 2655, 495});
 
     Label8 = AddLabel(form, "Label8", QStringLiteral("Start Server right away?"), {120, 6360, 4215, 495}, heading,
@@ -244,6 +245,8 @@ void Fmr1::buildControls()
 
     friendlyFireGroup_ = QuestionGroup(this, optyes2, optno2);
     startGroup_ = QuestionGroup(this, opty2, Option1);
+    for (QButtonGroup* group : {mapGroup_, friendlyFireGroup_, startGroup_})
+        SelectOnArrowKeys(group);
 }
 
 void Fmr1::buildMenus()
@@ -302,7 +305,7 @@ void Fmr1::showEvent(QShowEvent* event)
 
 void Fmr1::load()
 {
-    context_.system.MinimiseDesktopWindows();
+    context_.desktop.MinimiseAllWindows();
 }
 
 void Fmr1::setGameType(std::string_view value)
@@ -406,7 +409,7 @@ void Fmr1::showHelp()
 void Fmr1::showGameTypes()
 {
     ShowSingle(gameTypesWindow_, [this] {
-        auto* picker = new fmrgametypes(context_);
+        auto* picker = new fmrgametypes;
         connect(picker, &fmrgametypes::gameTypeSubmitted, this, &Fmr1::applyPickedGameType);
         return picker;
     });

@@ -9,8 +9,7 @@
 
 namespace orvane::ui {
 
-fmrgametypes::fmrgametypes(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context)
+fmrgametypes::fmrgametypes(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     SetUpForm(this, "fmrgametypes", QStringLiteral("GameTypes"), 5085, 5610);
 
@@ -18,7 +17,9 @@ fmrgametypes::fmrgametypes(AppContext& context, QWidget* parent)
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setSortingEnabled(false);
     SelectFirstOnFirstArrow(List1);
+    NameForReaders(List1, QStringLiteral("Game types"));
     txt1 = AddLineEdit(this, "txt1", {240, 4560, 4455, 375});
+    NameForReaders(txt1, QStringLiteral("Game type"));
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit Gametype"), {840, 5160, 3015, 375});
 
     // The window's load: the list is filled once per window.

@@ -2,8 +2,6 @@
 // quick buttons. Submit reports the name; the main window quotes it.
 #pragma once
 
-#include "app_context.h"
-
 #include <QWidget>
 
 class QLineEdit;
@@ -16,7 +14,7 @@ class fmrgametypes : public QWidget {
     Q_OBJECT
 
 public:
-    explicit fmrgametypes(AppContext& context, QWidget* parent = nullptr);
+    explicit fmrgametypes(QWidget* parent = nullptr);
 
 signals:
     // Submit: the text of the box, as it stands.
@@ -26,8 +24,6 @@ private:
     void connectHandlers();
     void showSelectedName();
     void submitGameType();
-
-    AppContext& context_;
 
     QListWidget* List1 = nullptr;
     QLineEdit* txt1 = nullptr;

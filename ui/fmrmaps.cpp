@@ -32,10 +32,10 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit"), {1560, 5400, 1935, 375});
     // The lists and the box have no caption of their own: screen readers
     // name them by what they hold.
-    Drive1->setAccessibleName(QStringLiteral("Drives"));
-    Dir1->setAccessibleName(QStringLiteral("Directories"));
-    File1->setAccessibleName(QStringLiteral("Map files"));
-    txtfilename->setAccessibleName(QStringLiteral("Map name"));
+    NameForReaders(Drive1, QStringLiteral("Drives"));
+    NameForReaders(Dir1, QStringLiteral("Directories"));
+    NameForReaders(File1, QStringLiteral("Map files"));
+    NameForReaders(txtfilename, QStringLiteral("Map name"));
 
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);

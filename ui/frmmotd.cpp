@@ -18,7 +18,7 @@ frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     Label1 = AddLabel(this, "Label1", QStringLiteral("Type Message of the Day here"), {360, 240, 6615, 735},
                       Trebuchet(24), White);
     txt1 = AddScriptBox(this, "txt1", {360, 960, 6615, 2175});
-    txt1->setAccessibleName(QStringLiteral("Message of the Day"));
+    NameForReaders(txt1, QStringLiteral("Message of the Day"));
     connect(txt1, &ScriptBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
     Label1->setBuddy(txt1);
     Command2 = AddButton(this, "Command2", QStringLiteral("Open"), {360, 3360, 3015, 375});

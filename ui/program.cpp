@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "caption_fit.h"
+#include "environment.h"
 #include "fmr1.h"
 #include "messages.h"
 #include "program_icon.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -24,7 +24,7 @@ bool DisplayMissing(int argc, char* argv[])
     return false;
 #else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value && *value)
+        if (const auto value = orvane::platform::EnvironmentVariable(name); value && !value->empty())
             return false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)

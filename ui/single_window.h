@@ -9,9 +9,12 @@
 
 namespace orvane::ui {
 
+// Raises and activates the window, restored first when minimised (a
+// maximised one stays maximised).
+void BringForward(QWidget* window);
+
 // Shows the window in slot, made by create() when none is open; an open one
-// is raised and activated, restored first when minimised (a maximised one
-// stays maximised).
+// is brought forward.
 template <typename Window, typename Create>
 Window* ShowSingle(QPointer<Window>& slot, Create create)
 {
@@ -21,10 +24,7 @@ Window* ShowSingle(QPointer<Window>& slot, Create create)
         slot->show();
         return slot;
     }
-    if (slot->isMinimized())
-        slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
-    slot->raise();
-    slot->activateWindow();
+    BringForward(slot);
     return slot;
 }
 

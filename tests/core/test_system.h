@@ -29,20 +29,9 @@ public:
         return shellAnswer ? platform::OpenVerdict(*shellAnswer) : System::OpenWithAssociatedApplication(path, owner);
     }
 
-    // Counted; the real desktop is reached only through desktop, when a test
-    // gives one (the others share their desktop with other windows).
-    void MinimiseDesktopWindows() const override
-    {
-        ++minimiseCalls;
-        if (desktop)
-            desktop->MinimiseDesktopWindows();
-    }
-
     // What the shell answers; std::nullopt asks the real one.
     std::optional<int> shellAnswer = 42;
     mutable std::vector<ShellCall> calls;
-    const platform::System* desktop = nullptr;
-    mutable int minimiseCalls = 0;
 
 private:
     std::string directory_;

@@ -8,3 +8,6 @@ target_include_directories(operator_input_test PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 
 # The program icon on every window.
 orvane_ui_test(NAME program_icon_test SOURCES window_test_support.h all_windows/program_icon_test.cpp)
+
+# Every window as a screen reader reads it.
+orvane_ui_test(NAME accessible_tree_test SOURCES window_test_support.h all_windows/accessible_tree_test.cpp)

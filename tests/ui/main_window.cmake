@@ -2,6 +2,8 @@
 orvane_ui_test(NAME main_window_test SOURCES window_test_support.h main_window/main_window_test.cpp)
 orvane_ui_test(NAME main_window_layout_test SOURCES window_test_support.h main_window/layout_test.cpp)
 orvane_ui_test(NAME motd_window_test SOURCES window_test_support.h main_window/motd_window_test.cpp)
+# The arrow keys in the option groups.
+orvane_ui_test(NAME option_keys_test SOURCES window_test_support.h main_window/option_keys_test.cpp)
 
 # On the private X session with openbox: the start-up minimise, the window
 # manager hints, screenshots.

@@ -15,7 +15,9 @@ set(ORVANE_WINDOWS_UI_TESTS
     captions_fit_test
     operator_input_test
     program_icon_test
-    web_browser_control_test)
+    web_browser_control_test
+    accessible_tree_test
+    option_keys_test)
 
 # What a test sets for itself under Wine, over the Windows tests' own
 # environment. The Windows tests run with Wine's MSHTML off; the WebBrowser

@@ -53,17 +53,38 @@ inline QString FaceFor(const QString& family)
     return family;
 }
 
+// The desktop's minimise counted; the real desktop is reached only when a
+// test asks for it (the others share their display with other windows).
+class CountingDesktop : public desktop::Desktop {
+public:
+    explicit CountingDesktop(bool real = false) : real_(real) {}
+
+    void MinimiseAllWindows() const override
+    {
+        ++minimiseCalls;
+        if (real_)
+            desktop::NativeDesktop().MinimiseAllWindows();
+    }
+
+    mutable int minimiseCalls = 0;
+
+private:
+    bool real_;
+};
+
 // A context whose messages are recorded and whose message of the day lives in
 // the test's directory.
 inline ui::AppContext TestContext(RecordingMessages& messages, const TestSystem& system, const QTemporaryDir& dir,
-                                  const QString& updatesUrl = QStringLiteral("about:blank"))
+                                  const QString& updatesUrl = QStringLiteral("about:blank"),
+                                  const desktop::Desktop& desktop = desktop::NoDesktop())
 {
     return ui::AppContext{messages,
                           system,
                           dir.filePath(QStringLiteral("motd")).toStdString(),
                           QStringLiteral("help@orvaneded.test"),
                           QStringLiteral("https://orvaneded.test"),
-                          updatesUrl};
+                          updatesUrl,
+                          desktop};
 }
 
 // A control of a window, found by its name on the form as accessibility
@@ -199,10 +220,8 @@ inline bool Click(QAbstractButton* button)
 // the desktop; else it is only counted.
 class Desk {
 public:
-    explicit Desk(bool realDesktop = false)
+    explicit Desk(bool realDesktop = false) : desktop(realDesktop)
     {
-        if (realDesktop)
-            system.desktop = &platform::NativeDesktopSystem();
         window = new ui::Fmr1(context);
         window->setAttribute(Qt::WA_DeleteOnClose);  // as the program has it
     }
@@ -263,6 +282,24 @@ public:
         return false;
     }
 
+    // Opens every auxiliary window as the operator opens it, from the
+    // buttons and the menus; true once all seven forms are open.
+    bool openEveryWindow() const
+    {
+        for (const char* button : {"Command8", "cmdGametype", "Command9"})
+            if (!click(QString::fromLatin1(button)))
+                return false;
+        for (const char* item : {"mnuabout2", "mnucredits", "mnuupdate"})
+            if (!chooseMenuItem(QString::fromLatin1(item)))
+                return false;
+        return QTest::qWaitFor([] {
+            for (const char* form : {"frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"})
+                if (!OpenWindow(QString::fromLatin1(form)))
+                    return false;
+            return true;
+        });
+    }
+
     std::string script() const { return control<ui::ScriptBox>(QStringLiteral("txt1"))->script(); }
 
     // As the tool forms it: the directory, the platform's separator, the name.
@@ -281,7 +318,8 @@ public:
     QString exeDir = MakeDirectory(dir, QStringLiteral("exe"));
     RecordingMessages messages;
     TestSystem system{exeDir.toStdString()};
-    ui::AppContext context = TestContext(messages, system, dir);
+    CountingDesktop desktop;
+    ui::AppContext context = TestContext(messages, system, dir, QStringLiteral("about:blank"), desktop);
     QPointer<ui::Fmr1> window;
 
 private:

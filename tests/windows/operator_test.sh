@@ -224,6 +224,35 @@ shot credits
 [ "$(colours "$credits" 180x180+340+300)" -gt 100 ] || fail "the Credits window shows no background picture"
 close_window "Credits"
 
+step "an open window shown again comes forward"
+# Under Wine as on Windows, a process may bring its own window forward while
+# it is the one the operator is using.
+active_is() {  # WINDOW: waits up to 5 s until the window manager has it active and on top
+    local i
+    for ((i = 0; i < 50; i++)); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] \
+            && [ "$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }')" = "$(printf '0x%x' "$1")" ] \
+            && return 0
+        sleep 0.1
+    done
+    return 1
+}
+click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype
+picker=$(window "GameTypes")
+active_is "$picker" || fail "the game type picker did not open in front"
+placed=$(xdotool getwindowgeometry "$picker")
+xdotool windowactivate --sync "$main"
+active_is "$main" || fail "the main window could not be brought forward"
+click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype again
+active_is "$picker" || { shot picker_behind; fail "the open game type picker stayed behind the main window"; }
+[ "$(xdotool search --onlyvisible --name '^GameTypes$' | wc -l)" -eq 1 ] || fail "a second picker opened"
+[ "$(xdotool getwindowgeometry "$picker")" = "$placed" ] || fail "the picker moved when it came forward"
+xdotool windowminimize --sync "$picker"
+xdotool windowactivate --sync "$main"
+click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype with the picker minimised
+active_is "$picker" || { shot picker_minimised; fail "the minimised game type picker was not restored in front"; }
+close_window "GameTypes"
+
 step "Exit with the game type picker open"
 click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype
 picker=$(window "GameTypes")

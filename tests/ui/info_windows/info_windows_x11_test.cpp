@@ -13,6 +13,8 @@
 #include "frmcredits.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -94,6 +96,46 @@ QImage ScreenShot(QWidget* window)
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The text as one line in the label's font and colour on the window's
+// background, cut to its ink.
+QImage OneLine(const QLabel& label, const QString& text, const QColor& background)
+{
+    const QFontMetrics metrics(label.font());
+    QImage line(metrics.horizontalAdvance(text) + 8, metrics.height(), QImage::Format_RGB32);
+    line.fill(background);
+    {
+        QPainter painter(&line);
+        painter.setFont(label.font());
+        painter.setPen(label.palette().color(label.foregroundRole()));
+        painter.drawText(4, metrics.ascent(), text);
+    }
+    int left = line.width(), right = -1, top = line.height(), bottom = -1;
+    for (int y = 0; y < line.height(); ++y)
+        for (int x = 0; x < line.width(); ++x)
+            if (line.pixel(x, y) != background.rgb()) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < left ? QImage() : line.copy(left, top, right - left + 1, bottom - top + 1);
+}
+
+// Whether the picture holds the ink somewhere, pixel for pixel.
+bool Holds(const QImage& picture, const QImage& ink)
+{
+    for (int top = 0; top + ink.height() <= picture.height(); ++top)
+        for (int left = 0; left + ink.width() <= picture.width(); ++left) {
+            bool same = true;
+            for (int y = 0; y < ink.height() && same; ++y)
+                for (int x = 0; x < ink.width() && same; ++x)
+                    same = picture.pixel(left + x, top + y) == ink.pixel(x, y);
+            if (same)
+                return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 class InfoWindowsX11Test : public QObject {
@@ -108,6 +150,8 @@ private slots:
     void bundledPageByDefault();
     void pageFromAddressOncePerCreation();
     void maximisedAtEveryCreation();
+    void aboutKeepsTheAddressWhole_data();
+    void aboutKeepsTheAddressWhole();
     void screenshots();
 
 private:
@@ -169,6 +213,37 @@ ui::Form1* InfoWindowsX11Test::OpenUpdates(const QString& title)
         return nullptr;
     }
     return updates;
+}
+
+void InfoWindowsX11Test::aboutKeepsTheAddressWhole_data()
+{
+    QTest::addColumn<QString>("website");
+    QTest::newRow("the build's") << QStringLiteral(ORVANE_WEBSITE);
+    QTest::newRow("short") << QStringLiteral("https://orvaneded.test");
+    QTest::newRow("with a path") << QStringLiteral("https://ovd.example/up/");
+}
+
+// The About text wraps between words only: the web address is drawn whole
+// on one line, as it looks drawn alone.
+void InfoWindowsX11Test::aboutKeepsTheAddressWhole()
+{
+    QFETCH(QString, website);
+    ui::AppContext context = fixture_->context;
+    context.website = website;
+    ui::fmr2 about(context);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    auto* text = Control<QLabel>(&about, "Label1");
+    QVERIFY(text);
+    QVERIFY(text->text().contains(QLatin1Char(' ') + website + QLatin1Char(' ')));
+
+    const QImage drawn = about.grab(text->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    SaveArtifact(drawn, QStringLiteral("about_text_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).section(u' ', -1)));
+    const QImage address = OneLine(*text, website, about.palette().color(QPalette::Window));
+    QVERIFY(!address.isNull());
+    QVERIFY2(Holds(drawn, address), qPrintable(website + QStringLiteral(" is not drawn whole on one line")));
+    // The word before it too, which starts a line in every case here.
+    QVERIFY(Holds(drawn, OneLine(*text, QStringLiteral("Pellwin.Vist"), about.palette().color(QPalette::Window))));
 }
 
 // Until the first Updates window the tool runs without Qt WebEngine and

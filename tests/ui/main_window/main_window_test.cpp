@@ -502,14 +502,14 @@ void MainWindowTest::scriptBoxShowsLineBreaks()
 void MainWindowTest::desktopMinimisedOnceBeforeTheFirstShow()
 {
     Desk desk;
-    QCOMPARE(desk.system.minimiseCalls, 0);
+    QCOMPARE(desk.desktop.minimiseCalls, 0);
     QVERIFY(desk.show());
-    QCOMPARE(desk.system.minimiseCalls, 1);
+    QCOMPARE(desk.desktop.minimiseCalls, 1);
     desk.window->hide();
     QVERIFY(desk.show());
     desk.window->showMinimized();
     desk.window->showNormal();
-    QCOMPARE(desk.system.minimiseCalls, 1);
+    QCOMPARE(desk.desktop.minimiseCalls, 1);
 }
 
 void MainWindowTest::helpNamesTheSupportAddress()

@@ -3,16 +3,22 @@
 // asks of the window manager, and screenshots for a person to look at.
 #include "window_test_support.h"
 
+#include "messages.h"
+
+#include <QDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -112,6 +118,22 @@ public:
         return static_cast<long>(values[0]);
     }
 
+    // What the window manager draws above the window: its title bar, as on
+    // the screen.
+    QImage titleBar(const QWidget& window) const
+    {
+        const auto extents = cardinals(static_cast<Window>(window.winId()), "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (extents.size() != 4 || extents[2] == 0)
+            return {};
+        const QPoint client = window.mapToGlobal(QPoint(0, 0));
+        const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+        const int top = static_cast<int>(extents[2]);
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, client.x() - left, client.y() - top, window.width() + left + right, top)
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     QString name(Window window) const
     {
         char* text = nullptr;
@@ -177,9 +199,14 @@ private slots:
     void asksForNoMaximiseBox();
     void shownAgainComesForward_data();
     void shownAgainComesForward();
+    void messageBoxTitleShownWhole_data();
+    void messageBoxTitleShownWhole();
     void screenshots();
 
 private:
+    // The window's title bar once the window manager has framed the window
+    // and made it the active one.
+    QImage activeTitleBar(QWidget& window) const;
     XConnection x;
 };
 
@@ -300,6 +327,115 @@ void X11Test::shownAgainComesForward()
     QCOMPARE(testing::OpenWindow(form), window.data());
     QTRY_COMPARE(window->windowState() & ~Qt::WindowActive, before & ~Qt::WindowActive);
     QTRY_COMPARE(x.maximised(id), bool(before & Qt::WindowMaximized));
+}
+
+QImage X11Test::activeTitleBar(QWidget& window) const
+{
+    const auto id = static_cast<unsigned long>(window.winId());
+    window.activateWindow();
+    if (!QTest::qWaitFor([&] { return x.activeWindow() == id && !x.titleBar(window).isNull(); }, 10000))
+        return {};
+    QTest::qWait(200);  // let the window manager draw its frame
+    return x.titleBar(window);
+}
+
+namespace {
+
+// The title's letters as the window manager set them in a wide title bar:
+// the columns about its middle that differ from the bar's background.
+QImage TitleInk(const QImage& bar)
+{
+    const int from = bar.width() / 4, to = bar.width() * 3 / 4;
+    const auto differs = [&](int x, int y) {
+        const QRgb a = bar.pixel(x, y), b = bar.pixel(from, y);
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 60;
+    };
+    int first = to, last = from - 1;
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < bar.height(); ++y)
+            if (differs(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last < first ? QImage() : bar.copy(first, 0, last - first + 1, bar.height());
+}
+
+// Whether the ink appears somewhere in the bar, pixel for pixel but for the
+// smoothing of its edges.
+bool Shows(const QImage& bar, const QImage& ink)
+{
+    if (bar.height() != ink.height())
+        return false;
+    for (int offset = 0; offset + ink.width() <= bar.width(); ++offset) {
+        bool same = true;
+        for (int x = 0; x < ink.width() && same; ++x)
+            for (int y = 0; y < ink.height() && same; ++y) {
+                const QRgb a = bar.pixel(offset + x, y), b = ink.pixel(x, y);
+                same = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 48;
+            }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void X11Test::messageBoxTitleShownWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Saved") << "File Saved!" << "Saved";
+    QTest::newRow("Opened") << "File Opened!" << "Opened";
+    QTest::newRow("Message") << "You just couldnt resist clicking here on the form" << "Message";
+    QTest::newRow("no title of its own") << "For Help,contact help@orvaneded.test" << QString();
+}
+
+// The window manager draws a message box's title whole, as in a window wide
+// enough for any title: the same letters appear in the box's title bar. The
+// box shows its text and title as given.
+void X11Test::messageBoxTitleShownWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    const QString shownTitle = title.isEmpty() ? ui::ApplicationTitle() : title;
+
+    QImage wide;
+    {
+        QDialog reference;
+        reference.setWindowTitle(shownTitle);
+        reference.setFixedSize(640, 80);
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        wide = activeTitleBar(reference);
+    }
+    QVERIFY(!wide.isNull());
+    const QImage ink = TitleInk(wide);
+    QVERIFY(!ink.isNull());
+
+    QImage bar;
+    QString boxText, boxTitle;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !QTest::qWaitForWindowExposed(box))
+            return;
+        bar = activeTitleBar(*box);
+        boxTitle = box->windowTitle();
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            boxText = message->text();
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
+        SaveArtifact(bar, QStringLiteral("message_box_title_%1.png").arg(tag));
+        SaveArtifact(box->grab().toImage(), QStringLiteral("message_box_%1.png").arg(tag));
+        box->close();
+    });
+    ui::Messages().inform(nullptr, text, title);
+
+    QCOMPARE(boxText, text);
+    QCOMPARE(boxTitle, shownTitle);
+    QVERIFY(!bar.isNull());
+    QVERIFY2(Shows(bar, ink), qPrintable(QStringLiteral("the title bar, %1 px wide, does not show '%2' whole")
+                                             .arg(bar.width())
+                                             .arg(shownTitle)));
 }
 
 void X11Test::screenshots()

@@ -8,9 +8,17 @@
 #endif
 #include <windows.h>
 
-namespace orvane::platform {
+namespace orvane::desktop {
+namespace {
 
-void DesktopSystem::MinimiseDesktopWindows() const
+class Native : public Desktop {
+public:
+    void MinimiseAllWindows() const override;
+};
+
+}  // namespace
+
+void Native::MinimiseAllWindows() const
 {
     // Not from a program on the offscreen platform, which has no desktop.
     if (QGuiApplication::platformName() != QLatin1String("windows"))
@@ -24,10 +32,10 @@ void DesktopSystem::MinimiseDesktopWindows() const
     ::keybd_event(LeftWindowsKey, 0, KEYEVENTF_KEYUP, 0);
 }
 
-const DesktopSystem& NativeDesktopSystem()
+const Desktop& NativeDesktop()
 {
-    static const DesktopSystem system;
-    return system;
+    static const Native desktop;
+    return desktop;
 }
 
-}  // namespace orvane::platform
+}  // namespace orvane::desktop

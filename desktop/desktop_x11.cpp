@@ -15,7 +15,7 @@
 #include <memory>
 #include <string_view>
 
-namespace orvane::platform {
+namespace orvane::desktop {
 namespace {
 
 struct FreeReply {
@@ -65,9 +65,14 @@ void IconifyClientsOf(xcb_connection_t* connection, xcb_window_t root, xcb_atom_
     }
 }
 
+class Native : public Desktop {
+public:
+    void MinimiseAllWindows() const override;
+};
+
 }  // namespace
 
-void DesktopSystem::MinimiseDesktopWindows() const
+void Native::MinimiseAllWindows() const
 {
     // Only where Qt itself talks to an X server: never on the offscreen
     // platform, and Wayland gives no client a way to minimise other windows.
@@ -88,10 +93,10 @@ void DesktopSystem::MinimiseDesktopWindows() const
     xcb_flush(connection);
 }
 
-const DesktopSystem& NativeDesktopSystem()
+const Desktop& NativeDesktop()
 {
-    static const DesktopSystem system;
-    return system;
+    static const Native desktop;
+    return desktop;
 }
 
-}  // namespace orvane::platform
+}  // namespace orvane::desktop
