@@ -409,7 +409,7 @@ void Fmr1::showHelp()
 void Fmr1::showGameTypes()
 {
     ShowSingle(gameTypesWindow_, [this] {
-        auto* picker = new fmrgametypes;
+        auto* picker = new fmrgametypes(context_.messages);
         connect(picker, &fmrgametypes::gameTypeSubmitted, this, &Fmr1::applyPickedGameType);
         return picker;
     });

@@ -9,7 +9,7 @@
 
 namespace orvane::ui {
 
-fmrgametypes::fmrgametypes(QWidget* parent) : QWidget(parent, Qt::Window)
+fmrgametypes::fmrgametypes(Messages& messages, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     SetUpForm(this, "fmrgametypes", QStringLiteral("GameTypes"), 5085, 5610);
 
@@ -30,7 +30,7 @@ fmrgametypes::fmrgametypes(QWidget* parent) : QWidget(parent, Qt::Window)
     setTabOrder(Command1, List1);
     txt1->setFocus();
     connectHandlers();
-    ReportCutPastes(this, context_.messages);
+    ReportCutPastes(this, messages);
 }
 
 void fmrgametypes::connectHandlers()

@@ -10,11 +10,14 @@ class QPushButton;
 
 namespace orvane::ui {
 
+class Messages;
+
 class fmrgametypes : public QWidget {
     Q_OBJECT
 
 public:
-    explicit fmrgametypes(QWidget* parent = nullptr);
+    // Tells the operator through messages when a paste was cut to fit.
+    explicit fmrgametypes(Messages& messages, QWidget* parent = nullptr);
 
 signals:
     // Submit: the text of the box, as it stands.
