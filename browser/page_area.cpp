@@ -61,6 +61,7 @@ QWidget* TextPageArea(QWidget* parent, const QUrl& address, const QUrl& ownPage,
 
     auto* page = new TextPageView(area);
     page->setObjectName(QStringLiteral("page"));
+    page->setAccessibleName(Tr("Updates page"));
     const bool programPage = TextPageView::ProgramPage(address);
     const QUrl shown = programPage ? address : ownPage;
     if (!page->showPage(shown))

@@ -1,5 +1,7 @@
 #include "caption_fit.h"
 
+#include "words_label.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -82,7 +84,7 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
             return std::nullopt;
         const QRectF contents = label->contentsRect();
         const qreal margin = label->margin();
-        return CaptionRoom{label->text(), contents.adjusted(margin, margin, -margin, -margin),
+        return CaptionRoom{DrawnText(label), contents.adjusted(margin, margin, -margin, -margin),
                            contents.adjusted(1, 1, -1, -1), label->alignment(), label->wordWrap()};
     }
     auto* button = qobject_cast<QAbstractButton*>(control);

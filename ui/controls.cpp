@@ -105,7 +105,12 @@ void NameForReaders(QWidget* control, const QString& name)
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips,
                  const QFont& font, const QColor& colour)
 {
-    auto* label = Place(new QLabel(caption, parent), name, twips);
+    return AddLabel(new QLabel(caption, parent), name, twips, font, colour);
+}
+
+QLabel* AddLabel(QLabel* label, const char* name, const QRect& twips, const QFont& font, const QColor& colour)
+{
+    Place(label, name, twips);
     label->setFont(font);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);

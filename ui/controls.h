@@ -62,6 +62,8 @@ Widget* Place(Widget* widget, const char* name, const QRect& twipsRect)
 // A label with a transparent background and coloured text.
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips,
                  const QFont& font, const QColor& colour);
+// The same for a label of a kind of its own, made with its caption and parent.
+QLabel* AddLabel(QLabel* label, const char* name, const QRect& twips, const QFont& font, const QColor& colour);
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips);
 // In a list with nothing selected, the first Down or Up selects the first
 // entry, as in a Windows list box (the view would move on from the entry it

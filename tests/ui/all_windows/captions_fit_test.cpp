@@ -6,6 +6,7 @@
 // (a glyph that a font draws with none is lost wherever it is drawn). Judged on the grabbed window, with the fonts
 // this machine has and the program's own where it has none.
 #include "window_test_support.h"
+#include "words_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -86,7 +87,7 @@ struct Captioned {
 std::optional<Captioned> CaptionedControl(QWidget* control)
 {
     if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty() && label->pixmap().isNull())
-        return Captioned{label, label->text(), label->contentsRect(), QPalette::WindowText, label->wordWrap()};
+        return Captioned{label, ui::DrawnText(label), label->contentsRect(), QPalette::WindowText, label->wordWrap()};
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (!button || button->text().isEmpty())
         return std::nullopt;
@@ -242,8 +243,9 @@ void CaptionsFitTest::captionDrawnWhole()
              qPrintable(report));
     QVERIFY2(Unmatched(alone, drawn) <= 2 && Unmatched(drawn, alone) <= 2, qPrintable(report));
     // A glyph the font draws with no ink is lost in place and unclipped alike.
+    // Blanks and format characters (the word joiner) have none by nature.
     for (const QChar c : caption->text)
-        if (!c.isSpace())
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
             QVERIFY2(!Unclipped({caption->control, QString(c), caption->content, caption->pen}, background).bounds.isEmpty(),
                      qPrintable(QStringLiteral("%1 draws no %2").arg(QFontInfo(widget->font()).family(), c)));
 }
