@@ -151,12 +151,13 @@ Run OpenFinder(int files, int directories)
     const int mapFiles = files - (files + 9) / 10;
     QElapsedTimer timeout;
     timeout.start();
-    while ((fileList->model()->rowCount() < mapFiles || Count(directoryList) < directories) && timeout.elapsed() < 60000)
+    while ((fileList->model()->rowCount() < mapFiles || Count(directoryList) < directories)
+           && timeout.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     run.complete = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     if (fileList->model()->rowCount() != mapFiles || Count(directoryList) != directories)
-        std::fprintf(stderr, "incomplete: %d of %d files, %d of %d directories\n", fileList->model()->rowCount(), mapFiles,
-                     Count(directoryList), directories);
+        std::fprintf(stderr, "incomplete: %d of %d files, %d of %d directories\n", fileList->model()->rowCount(),
+                     mapFiles, Count(directoryList), directories);
     // One more probe period, so a stall at the very end counts.
     QTest::qWait(10);
     probe.stop();
@@ -196,8 +197,9 @@ int main(int argc, char* argv[])
         stall.push_back(run.longestStall);
         close.push_back(run.close);
     }
-    std::printf("SHOWN %.1f\nCOMPLETE %.1f\nSTALL %.1f\nWORST_STALL %.1f\nCLOSE %.1f\nWORST_CLOSE %.1f\nPEAK_MIB %.1f\n",
-                Median(shown), Median(complete), Median(stall), *std::max_element(stall.begin(), stall.end()),
-                Median(close), *std::max_element(close.begin(), close.end()), PeakMemory());
+    std::printf(
+        "SHOWN %.1f\nCOMPLETE %.1f\nSTALL %.1f\nWORST_STALL %.1f\nCLOSE %.1f\nWORST_CLOSE %.1f\nPEAK_MIB %.1f\n",
+        Median(shown), Median(complete), Median(stall), *std::max_element(stall.begin(), stall.end()), Median(close),
+        *std::max_element(close.begin(), close.end()), PeakMemory());
     return 0;
 }

@@ -25,10 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int Rounds = 21;
 
-double Milliseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The median and the least of the rounds: on a busy machine the least is
 // the cost itself, the median what waiting for a processor adds.

@@ -132,10 +132,7 @@ long long StatusKilobytes(const char* field)
             return std::stoll(line.substr(std::string(field).size())) * 1024;
     return 0;
 }
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double Median(std::vector<double> values)
 {

@@ -82,8 +82,11 @@ int RunTool(int opens)
     const QTemporaryDir directory;
     Quiet messages;
     testing::TestSystem system(directory.path().toStdString());
-    ui::AppContext context{messages, system, directory.filePath(QStringLiteral("motd")).toStdString(),
-                           QStringLiteral("help@orvaneded.test"), QStringLiteral("https://orvaneded.test"),
+    ui::AppContext context{messages,
+                           system,
+                           directory.filePath(QStringLiteral("motd")).toStdString(),
+                           QStringLiteral("help@orvaneded.test"),
+                           QStringLiteral("https://orvaneded.test"),
                            Page.toString()};
     ui::Fmr1 main(context);
     main.show();

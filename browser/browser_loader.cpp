@@ -188,10 +188,7 @@ QString BrowserModuleFile()
 #endif
 }
 
-void SetBrowserModuleFile(const QString& file)
-{
-    ModuleFileOverride() = file;
-}
+void SetBrowserModuleFile(const QString& file) { ModuleFileOverride() = file; }
 
 Result<BrowserModule*> LoadBrowserModule()
 {

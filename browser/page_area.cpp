@@ -31,10 +31,7 @@ Result<QWidget*> ShowInFullBrowser(QWidget* parent, const QUrl& address)
     return view;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Browser", text);
-}
+QString Tr(const char* text) { return QCoreApplication::translate("Browser", text); }
 
 // Why the page is shown without the full browser, and what brings it.
 QString FootLine(const std::string& reason, const QUrl& address, bool ownPageShown)

@@ -14,10 +14,7 @@
 namespace orvane::browser {
 namespace {
 
-bool IsLocalFile(const QUrl& url)
-{
-    return url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
-}
+bool IsLocalFile(const QUrl& url) { return url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0; }
 
 // A page may read no local file: the one file it may show is the tool's own
 // updates address, when a build names a local page.
@@ -27,8 +24,9 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        if (IsLocalFile(info.requestUrl()) &&
-            !(info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && info.requestUrl() == address_))
+        if (IsLocalFile(info.requestUrl())
+            && !(info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame
+                 && info.requestUrl() == address_))
             info.block(true);
     }
 

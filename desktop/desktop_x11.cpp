@@ -30,8 +30,8 @@ constexpr std::uint32_t IconicState = 3;
 // The reply, or none; an error is taken here rather than left to Qt, which
 // would report it as its own.
 template <typename Reply, typename Cookie>
-ReplyPointer<Reply> Take(Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**), xcb_connection_t* connection,
-                         Cookie cookie)
+ReplyPointer<Reply> Take(Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                         xcb_connection_t* connection, Cookie cookie)
 {
     xcb_generic_error_t* error = nullptr;
     ReplyPointer<Reply> result(reply(connection, cookie, &error));

@@ -35,7 +35,7 @@ const char* const Names[] = {"Init.TXT", "x", "y"};
 
 // What one name in the tree is.
 struct Entry {
-    char kind = 0;  // 'f' file, 'l' link, 'p' pipe, 'd' directory
+    char kind = 0;        // 'f' file, 'l' link, 'p' pipe, 'd' directory
     std::string content;  // a file's bytes, a link's target
     mode_t mode = 0;
     uid_t owner = 0;
@@ -156,12 +156,8 @@ void Build(FuzzedDataProvider& data, const fs::path& root)
                 ::lchown(path.c_str(), Nobody, Nobody);
             break;
         }
-        case 4:
-            ::mkfifo(path.c_str(), 0600);
-            break;
-        default:
-            fs::create_directory(path);
-            break;
+        case 4: ::mkfifo(path.c_str(), 0600); break;
+        default: fs::create_directory(path); break;
         }
     }
 }

@@ -57,10 +57,7 @@ std::string Joined(const std::vector<std::string>& lines)
 }
 
 // The text one appended line adds: the separator, then the line.
-std::string Appended(const std::string& script, const std::string& line)
-{
-    return Joined({script, line});
-}
+std::string Appended(const std::string& script, const std::string& line) { return Joined({script, line}); }
 
 void CheckSettings(FuzzedDataProvider& data)
 {
@@ -103,9 +100,9 @@ void CheckSettings(FuzzedDataProvider& data)
 
 // The identifiers the nineteen built-in maps write, by option number.
 constexpr const char* MapIdentifiers[] = {
-    "BeaverCreek", "BloodGulch", "BoardingAction", "ChillOut",      "Chiron",    "Damnation", "DangerCanyon",
-    "DeathIsland", "Derelict",   "Gephyrophobia",  "HangemHigh",    "IceFields", "Infinity",  "Longest",
-    "Prisoner",    "RatRace",    "Sidewinder",     "Timberland",    "Wizard",
+    "BeaverCreek", "BloodGulch", "BoardingAction", "ChillOut",   "Chiron",    "Damnation", "DangerCanyon",
+    "DeathIsland", "Derelict",   "Gephyrophobia",  "HangemHigh", "IceFields", "Infinity",  "Longest",
+    "Prisoner",    "RatRace",    "Sidewinder",     "Timberland", "Wizard",
 };
 
 void CheckMapLine(FuzzedDataProvider& data, const std::string& script)

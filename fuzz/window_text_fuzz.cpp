@@ -83,10 +83,7 @@ std::vector<std::string> FileLines(const std::string& text)
     return lines;
 }
 
-bool HoldsLineBreak(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), ui::IsLineBreak);
-}
+bool HoldsLineBreak(const QString& text) { return std::any_of(text.cbegin(), text.cend(), ui::IsLineBreak); }
 
 void Paste(QWidget* box, const std::string& bytes)
 {
@@ -123,15 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string gameType = script::SetPickedGameType(txtgametypes.text().toStdString());
 
     // Create Map with Custom Map, then Save, as the main window runs them.
-    const script::MapLine line =
-        script::CreateMap({}, script::MapChoice{script::MapChoice::CustomOption}, txtc.text().toStdString(), gameType);
+    const script::MapLine line = script::CreateMap({}, script::MapChoice{script::MapChoice::CustomOption},
+                                                   txtc.text().toStdString(), gameType);
     FUZZ_CHECK(box.appendScript(line.script));
     std::string current = box.script();
     const std::size_t read = current.size();
     const MemorySystem system;
-    const script::SaveOutcome saved = script::SaveInitFile(std::move(current),
-                                                           start ? script::YesNoChoice::Yes : script::YesNoChoice::No,
-                                                           system, 0);
+    const script::SaveOutcome saved = script::SaveInitFile(
+        std::move(current), start ? script::YesNoChoice::Yes : script::YesNoChoice::No, system, 0);
     FUZZ_CHECK(box.appendScript(std::string_view(saved.script).substr(read)));
 
     std::vector<std::string> shown;

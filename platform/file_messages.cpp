@@ -62,8 +62,8 @@ Failure ReplaceReason(const ReplaceFailure& failure)
     const std::string system = " (" + failure.system + ")";
     const bool viaLink = !failure.link.empty();
     // Where the link's own file is meant, the reason says so first.
-    const std::string via = viaLink ? "it is a link to " + QuotedPath(failure.link) + ", which could not be replaced: "
-                                    : std::string();
+    const std::string via
+        = viaLink ? "it is a link to " + QuotedPath(failure.link) + ", which could not be replaced: " : std::string();
     const auto directory = [&](const std::string& what) {
         if (viaLink)
             return Fail("it is a link to " + QuotedPath(failure.link) + ", whose directory "
@@ -71,19 +71,15 @@ Failure ReplaceReason(const ReplaceFailure& failure)
         return Fail("the directory " + QuotedPath(failure.directory) + " " + what);
     };
     switch (failure.kind) {
-    case Kind::DirectoryUnwritable:
-        return directory("cannot be written to" + system);
-    case Kind::DirectoryMissing:
-        return directory("does not exist");
-    case Kind::DirectoryUnreachable:
-        return directory("cannot be reached" + system);
+    case Kind::DirectoryUnwritable: return directory("cannot be written to" + system);
+    case Kind::DirectoryMissing: return directory("does not exist");
+    case Kind::DirectoryUnreachable: return directory("cannot be reached" + system);
     case Kind::OthersFile:
         return Fail(via + "the file belongs to another user, and the directory " + QuotedPath(failure.directory)
                     + " lets only a file's owner replace it" + system);
     case Kind::FileProtected:
         return Fail(via + "the file is marked immutable or append-only, so it cannot be replaced" + system);
-    case Kind::FileRefused:
-        return Fail(via + "the file itself cannot be replaced" + system);
+    case Kind::FileRefused: return Fail(via + "the file itself cannot be replaced" + system);
     case Kind::NotRegular:
         if (viaLink)
             return Fail("it is a link to " + QuotedPath(failure.link) + ", which is " + failure.what
@@ -92,11 +88,10 @@ Failure ReplaceReason(const ReplaceFailure& failure)
     case Kind::TemporaryTaken:
         return Fail(via + "the name " + QuotedPath(failure.what)
                     + ", where the new text is written first, is taken by a file this user may not remove");
-    case Kind::Busy:
-        return directory("is being written by another save that has not finished");
+    case Kind::Busy: return directory("is being written by another save that has not finished");
     case Kind::NotRestored: {
-        Failure changed = Fail(via + failure.system + ", and its old content could not be put back ("
-                               + failure.restore + ")");
+        Failure changed
+            = Fail(via + failure.system + ", and its old content could not be put back (" + failure.restore + ")");
         changed.fileChanged = true;
         return changed;
     }
@@ -114,12 +109,9 @@ Failure ReplaceReason(const ReplaceFailure& failure)
     case Kind::LinkNotFollowed:
         return Fail("it is a link that another user made in the shared directory " + QuotedPath(failure.directory)
                     + ", and such a link is not followed");
-    case Kind::LinkUnreadable:
-        return Fail("it is a link that cannot be read" + system);
-    case Kind::LinkEmpty:
-        return Fail("it is a link that leads nowhere");
-    case Kind::System:
-        break;
+    case Kind::LinkUnreadable: return Fail("it is a link that cannot be read" + system);
+    case Kind::LinkEmpty: return Fail("it is a link that leads nowhere");
+    case Kind::System: break;
     }
     return Fail(via + failure.system);
 }

@@ -23,12 +23,9 @@ int CodeOf(int status)
     if (!WIFEXITED(status))
         return shell_code::NoAssociation;
     switch (WEXITSTATUS(status)) {
-    case 0:
-        return shell_code::Started;
-    case 2:
-        return shell_code::FileNotFound;
-    default:
-        return shell_code::NoAssociation;
+    case 0: return shell_code::Started;
+    case 2: return shell_code::FileNotFound;
+    default: return shell_code::NoAssociation;
     }
 }
 

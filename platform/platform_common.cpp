@@ -99,10 +99,7 @@ std::string CodePointName(char32_t codePoint)
 
 namespace detail {
 
-std::string TemporaryNameFor(std::string_view name)
-{
-    return "." + std::string(name) + ".saving";
-}
+std::string TemporaryNameFor(std::string_view name) { return "." + std::string(name) + ".saving"; }
 
 std::string SizeText(std::uint64_t bytes)
 {
@@ -131,10 +128,7 @@ std::string TooLargeReason(std::uint64_t size, std::uint64_t limit)
     return reason;
 }
 
-std::string NoMemoryReason()
-{
-    return "there is not enough memory to read it";
-}
+std::string NoMemoryReason() { return "there is not enough memory to read it"; }
 
 Unencodable MalformedAt(std::string_view text, std::size_t pos)
 {

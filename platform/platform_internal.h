@@ -4,7 +4,9 @@
 
 #include "platform.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -30,21 +32,21 @@ Unencodable NotInCodePageAt(std::string_view text, std::size_t pos, char32_t cod
 // (file_messages.cpp) words it.
 struct ReplaceFailure {
     enum class Kind {
-        System,                // the system's words alone
-        DirectoryUnwritable,   // the directory takes no new file
+        System,               // the system's words alone
+        DirectoryUnwritable,  // the directory takes no new file
         DirectoryMissing,
         DirectoryUnreachable,
-        OthersFile,            // a directory that lets only a file's owner replace it
-        FileProtected,         // marked immutable or append-only
-        FileRefused,           // the file itself refuses to be replaced
+        OthersFile,     // a directory that lets only a file's owner replace it
+        FileProtected,  // marked immutable or append-only
+        FileRefused,    // the file itself refuses to be replaced
         NotRegular,
-        TemporaryTaken,        // the temporary's name is held by something this process may not remove
-        Busy,                  // another save into the directory has not finished
-        NotRestored,           // rewritten in place, failed, and the old bytes could not be put back
-        LinkMissing,           // the link leads to nothing (link: where, when known)
-        LinkUnreachable,       // the file the link leads to cannot be looked at
-        LinkLoop,              // what: any more the system says of it (", or through more than 40 of them")
-        LinkNotFollowed,       // another user's link in a shared directory (directory: that one)
+        TemporaryTaken,   // the temporary's name is held by something this process may not remove
+        Busy,             // another save into the directory has not finished
+        NotRestored,      // rewritten in place, failed, and the old bytes could not be put back
+        LinkMissing,      // the link leads to nothing (link: where, when known)
+        LinkUnreachable,  // the file the link leads to cannot be looked at
+        LinkLoop,         // what: any more the system says of it (", or through more than 40 of them")
+        LinkNotFollowed,  // another user's link in a shared directory (directory: that one)
         LinkUnreadable,
         LinkEmpty,
     };
@@ -62,5 +64,33 @@ Failure ReplaceReason(const ReplaceFailure& failure);
 // one fixed, hidden name per file, so that a save that is killed leaves at
 // most this one behind, and the next save of the file removes it.
 std::string TemporaryNameFor(std::string_view name);
+
+// Reads a file through readSome(buffer, want), which gives the bytes read
+// (0 at its end) or the system's failure, and never holds more than maxBytes
+// + 1: a file that grows while it is read is judged by what it gave, and one
+// whose size cannot be had in memory is a failure, not the process's end.
+// expected is the size the file said it had.
+template <typename ReadSome>
+Result<std::string> ReadAtMost(std::uint64_t expected, std::size_t maxBytes, ReadSome readSome)
+{
+    try {
+        std::string content;
+        content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(expected, maxBytes + std::uint64_t{1})));
+        char buffer[65536];
+        for (;;) {
+            const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - content.size());
+            const Result<std::size_t> got = readSome(buffer, want);
+            if (!got)
+                return Fail(got.reason());
+            if (got.value() == 0)
+                return content;
+            content.append(buffer, got.value());
+            if (content.size() > maxBytes)
+                return Fail(TooLargeReason(0, maxBytes));
+        }
+    } catch (const std::bad_alloc&) {
+        return Fail(NoMemoryReason());
+    }
+}
 
 }  // namespace orvane::platform::detail

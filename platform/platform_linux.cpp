@@ -83,10 +83,7 @@ const CodePage& ActiveCodePage()
     return page;
 }
 
-std::string NotRegularReason(mode_t mode)
-{
-    return "it is " + detail::KindOf(mode) + ", not a regular file";
-}
+std::string NotRegularReason(mode_t mode) { return "it is " + detail::KindOf(mode) + ", not a regular file"; }
 
 // Does nothing: that SIGXFSZ is caught is what makes the write fail with
 // EFBIG instead of ending the process.
@@ -207,30 +204,16 @@ Result<std::string> System::ReadWholeFile(const std::string& path, std::size_t m
     if (const int flags = ::fcntl(fd.get(), F_GETFL); flags >= 0)
         ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
 
-    // Never more than maxBytes + 1, even from a file that grows while it is
-    // read or one whose size the system does not know in advance.
-    try {
-        std::string content;
-        content.reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - content.size());
-            const ssize_t n = ::read(fd.get(), buffer, want);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return SystemFailure(errno);
-            }
-            if (n == 0)
-                break;
-            content.append(buffer, static_cast<std::size_t>(n));
-            if (content.size() > maxBytes)
-                return Fail(detail::TooLargeReason(0, maxBytes));
-        }
-        return content;
-    } catch (const std::bad_alloc&) {
-        return Fail(detail::NoMemoryReason());
-    }
+    return detail::ReadAtMost(static_cast<std::uint64_t>(st.st_size), maxBytes,
+                              [&fd](char* buffer, std::size_t want) -> Result<std::size_t> {
+                                  for (;;) {
+                                      const ssize_t n = ::read(fd.get(), buffer, want);
+                                      if (n >= 0)
+                                          return static_cast<std::size_t>(n);
+                                      if (errno != EINTR)
+                                          return SystemFailure(errno);
+                                  }
+                              });
 }
 
 bool System::Exists(const std::string& path) const

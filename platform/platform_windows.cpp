@@ -419,14 +419,12 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
     const auto directoryFailure = [&](DWORD error) {
         switch (error) {
         case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT:
-            return failure(Kind::DirectoryUnwritable, error);
+        case ERROR_WRITE_PROTECT: return failure(Kind::DirectoryUnwritable, error);
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_DRIVE:
         case ERROR_FILE_NOT_FOUND:  // creating a new file: it is the way there that is missing
             return failure(Kind::DirectoryMissing, error);
-        default:
-            return failure(Kind::System, error);
+        default: return failure(Kind::System, error);
         }
     };
     const auto separator = file.find_last_of(L"\\/");
@@ -443,8 +441,12 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
     if (!handle.valid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-            detail::ReplaceFailure taken{Kind::TemporaryTaken, DirectoryOf(shown),
-                                         target.viaLink ? shown : std::string(), {}, Narrow(temporary), {}};
+            detail::ReplaceFailure taken{Kind::TemporaryTaken,
+                                         DirectoryOf(shown),
+                                         target.viaLink ? shown : std::string(),
+                                         {},
+                                         Narrow(temporary),
+                                         {}};
             return detail::ReplaceReason(taken);
         }
         // No new file here, but the old one may be writable: rewritten in
@@ -523,26 +525,13 @@ Result<std::string> System::ReadWholeFile(const std::string& path, std::size_t m
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > maxBytes)
         return Fail(detail::TooLargeReason(static_cast<std::uint64_t>(size.QuadPart), maxBytes));
-    // Never more than maxBytes + 1, even from a file that grows while it is read.
-    try {
-        std::string content;
-        content.reserve(static_cast<std::size_t>(std::max<LONGLONG>(size.QuadPart, 0)));
-        std::vector<char> buffer(1 << 16);
-        for (;;) {
-            const auto want = static_cast<DWORD>(std::min(buffer.size(), maxBytes + 1 - content.size()));
-            DWORD got = 0;
-            if (!::ReadFile(file.get(), buffer.data(), want, &got, nullptr))
-                return LastErrorFailure();
-            if (got == 0)
-                break;
-            content.append(buffer.data(), got);
-            if (content.size() > maxBytes)
-                return Fail(detail::TooLargeReason(0, maxBytes));
-        }
-        return content;
-    } catch (const std::bad_alloc&) {
-        return Fail(detail::NoMemoryReason());
-    }
+    return detail::ReadAtMost(static_cast<std::uint64_t>(std::max<LONGLONG>(size.QuadPart, 0)), maxBytes,
+                              [&file](char* buffer, std::size_t want) -> Result<std::size_t> {
+                                  DWORD got = 0;
+                                  if (!::ReadFile(file.get(), buffer, static_cast<DWORD>(want), &got, nullptr))
+                                      return LastErrorFailure();
+                                  return std::size_t{got};
+                              });
 }
 
 bool System::Exists(const std::string& path) const

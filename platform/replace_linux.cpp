@@ -72,7 +72,7 @@ Result<Target> ResolveLinks(const std::string& path)
             // No file yet, or a path whose fault the write will name.
             if (!target.viaLink)
                 return target;
-            const Kind kind = error == ENOENT ? Kind::LinkMissing
+            const Kind kind = error == ENOENT  ? Kind::LinkMissing
                               : error == ELOOP ? Kind::LinkLoop
                                                : Kind::LinkUnreachable;
             return LinkFailure(kind, kind == Kind::LinkMissing ? 0 : error, target.file);
@@ -124,14 +124,10 @@ public:
         switch (error) {
         case EACCES:
         case EPERM:
-        case EROFS:
-            return Of(Kind::DirectoryUnwritable, error);
-        case ENOENT:
-            return Of(Kind::DirectoryMissing, error);
-        case ENOTDIR:
-            return Of(Kind::DirectoryUnreachable, error);
-        default:
-            return System(error);
+        case EROFS: return Of(Kind::DirectoryUnwritable, error);
+        case ENOENT: return Of(Kind::DirectoryMissing, error);
+        case ENOTDIR: return Of(Kind::DirectoryUnreachable, error);
+        default: return System(error);
         }
     }
 
@@ -286,8 +282,7 @@ void GiveNewFileMode(int fd)
 // From the start of the file: its length, then every byte, then the disk.
 int Rewrite(int fd, std::string_view bytes)
 {
-    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !detail::WriteAll(fd, bytes)
-        || ::fsync(fd) != 0)
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !detail::WriteAll(fd, bytes) || ::fsync(fd) != 0)
         return errno;
     return 0;
 }
@@ -295,8 +290,8 @@ int Rewrite(int fd, std::string_view bytes)
 // Where no new file can be made beside the old one but the old one may be
 // written: it is rewritten where it is. Not atomic, so its old bytes are kept
 // and put back should the write fail.
-std::optional<Status> RewriteInPlace(int dir, const std::string& name, const struct stat& old,
-                                     std::string_view bytes, const Failures& failures)
+std::optional<Status> RewriteInPlace(int dir, const std::string& name, const struct stat& old, std::string_view bytes,
+                                     const Failures& failures)
 {
     Fd fd(::openat(dir, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};

@@ -100,8 +100,8 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
         // The room lies inside the button's outer line; across, a pixel in from it already.
         return CaptionRoom{button->text(), room, room.adjusted(0, 1, 0, -1), Qt::AlignCenter};
     }
-    const QRectF room =
-        button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
+    const QRectF room
+        = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
     const qreal mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
     return CaptionRoom{button->text(), room, QRectF(mark + 1, 1, button->width() - mark - 2, button->height() - 2),
                        Qt::AlignLeft | Qt::AlignVCenter};
@@ -126,10 +126,7 @@ Measures MeasuresOf(const QFontMetricsF& metrics, const QString& text)
 // so that its capitals and descenders, not the room above its capitals, are
 // centred: a face with much room there (Tahoma) would otherwise set its
 // letters low in a low button.
-int CaptionRaise(qreal ascent, qreal capHeight)
-{
-    return qRound((ascent - capHeight) / 2);
-}
+int CaptionRaise(qreal ascent, qreal capHeight) { return qRound((ascent - capHeight) / 2); }
 
 // Whether the caption's letters stay inside their limits, in a font with
 // these measures and this ink (asked for only where the line does not fit).
@@ -338,15 +335,9 @@ QFont FormFont(const QString& family, qreal points)
     return font;
 }
 
-QFont Trebuchet(qreal points)
-{
-    return FormFont(QStringLiteral("Trebuchet MS"), points);
-}
+QFont Trebuchet(qreal points) { return FormFont(QStringLiteral("Trebuchet MS"), points); }
 
-QFont MsSansSerif(qreal points)
-{
-    return FormFont(QStringLiteral("MS Sans Serif"), points);
-}
+QFont MsSansSerif(qreal points) { return FormFont(QStringLiteral("MS Sans Serif"), points); }
 
 void ProvideFormFonts()
 {
@@ -383,9 +374,6 @@ void SetCaptionInsideFrame(QPushButton* button)
     button->setStyle(style);
 }
 
-void FitCaptionsWhenShown(QWidget* form)
-{
-    form->installEventFilter(new FitOnFirstShow(form));
-}
+void FitCaptionsWhenShown(QWidget* form) { form->installEventFilter(new FitOnFirstShow(form)); }
 
 }  // namespace orvane::ui

@@ -97,10 +97,7 @@ void SetBackground(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
-void NameForReaders(QWidget* control, const QString& name)
-{
-    control->setAccessibleName(name);
-}
+void NameForReaders(QWidget* control, const QString& name) { control->setAccessibleName(name); }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& twips,
                  const QFont& font, const QColor& colour)

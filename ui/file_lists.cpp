@@ -12,8 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -185,8 +185,8 @@ bool IsMapFileName(QStringView name)
     // No character beyond ASCII folds to these, so ASCII folding is enough;
     // a million names are matched in a few milliseconds.
     for (qsizetype i = 0; i + 4 <= name.size(); ++i) {
-        if (name[i] == u'.' && AsciiFolded(name[i + 1].unicode()) == u'm'
-            && AsciiFolded(name[i + 2].unicode()) == u'a' && AsciiFolded(name[i + 3].unicode()) == u'p')
+        if (name[i] == u'.' && AsciiFolded(name[i + 1].unicode()) == u'm' && AsciiFolded(name[i + 2].unicode()) == u'a'
+            && AsciiFolded(name[i + 3].unicode()) == u'p')
             return true;
     }
     return false;
@@ -653,15 +653,9 @@ public:
     }
 
     // The name as the file system has it.
-    QString name(int row) const
-    {
-        return row >= 0 && row < rows_ ? reading_->mapFile(row).toString() : QString();
-    }
+    QString name(int row) const { return row >= 0 && row < rows_ ? reading_->mapFile(row).toString() : QString(); }
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : rows_;
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -711,9 +705,6 @@ QString FileList::path() const
     return files_->reading() ? QDir::toNativeSeparators(files_->reading()->path()) : QString();
 }
 
-void FileList::show(std::shared_ptr<DirectoryReading> reading)
-{
-    files_->show(std::move(reading));
-}
+void FileList::show(std::shared_ptr<DirectoryReading> reading) { files_->show(std::move(reading)); }
 
 }  // namespace orvane::ui

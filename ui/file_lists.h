@@ -78,7 +78,11 @@ private:
     public:
         quint32 add(QStringView text);
         QStringView at(quint32 place, quint16 size) const;
-        void clear() { blocks_.clear(); used_ = 0; }
+        void clear()
+        {
+            blocks_.clear();
+            used_ = 0;
+        }
 
     private:
         std::vector<std::unique_ptr<char16_t[]>> blocks_;
@@ -115,7 +119,7 @@ private:
     std::size_t position_ = 0;  // of the phase's work
     std::size_t runLength_ = 0; // of the sorted runs being merged
     std::size_t pairStart_ = 0, left_ = 0, right_ = 0;  // the pair of runs being merged
-    std::size_t announced_ = 0; // entries handed out and announced by grew()
+    std::size_t announced_ = 0;                         // entries handed out and announced by grew()
     std::pair<qsizetype, qsizetype> firstUnannounced_;  // directory and map file
     QStringList directories_;
     std::vector<Name> mapFiles_;

@@ -303,10 +303,7 @@ void Fmr1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-void Fmr1::load()
-{
-    context_.desktop.MinimiseAllWindows();
-}
+void Fmr1::load() { context_.desktop.MinimiseAllWindows(); }
 
 void Fmr1::setGameType(std::string_view value)
 {
@@ -319,8 +316,8 @@ void Fmr1::createMap()
     // Create Map appends one line to whatever script it is given: what it
     // appends to the empty script is what it appends to the box's, which
     // therefore need not be read.
-    const script::MapLine line = script::CreateMap({}, choice, txtc->text().toStdString(),
-                                                   lbltype->text().toStdString());
+    const script::MapLine line
+        = script::CreateMap({}, choice, txtc->text().toStdString(), lbltype->text().toStdString());
     tellUnshown(txt1->appendScript(line.script));
     if (line.clearCustomMap)
         txtc->clear();

@@ -17,11 +17,11 @@ fmr2::fmr2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), 
     // Created bottom first, so each later control lies above the earlier.
     // &H8000000E& is the system's highlighted-text colour.
     // Wrapped between words only, so that the web address stays whole.
-    Label1 = AddLabel(new WordsLabel(QStringLiteral("This program was created by Pellwin.Vist ") + context_.website
-                                         + QStringLiteral(" for more updates"),
-                                     this),
-                      "Label1", QRect(360, 240, 5055, 1935), MsSansSerif(18),
-                      palette().color(QPalette::HighlightedText));
+    Label1
+        = AddLabel(new WordsLabel(QStringLiteral("This program was created by Pellwin.Vist ") + context_.website
+                                      + QStringLiteral(" for more updates"),
+                                  this),
+                   "Label1", QRect(360, 240, 5055, 1935), MsSansSerif(18), palette().color(QPalette::HighlightedText));
     Label1->setWordWrap(true);
 
     Image1 = Place(new QLabel(this), "Image1", QRect(120, 2760, 5820, 1920));

@@ -14,10 +14,7 @@ namespace orvane::ui {
 namespace {
 
 // A path as every message shows one.
-QString Quoted(const QString& path)
-{
-    return Text(platform::QuotedPath(path.toStdString()));
-}
+QString Quoted(const QString& path) { return Text(platform::QuotedPath(path.toStdString())); }
 
 }  // namespace
 
@@ -61,10 +58,9 @@ void fmrmaps::connectHandlers()
 {
     connect(Drive1, &DriveList::changed, this, &fmrmaps::driveChanged);
     connect(Dir1, &DirectoryList::changed, this, &fmrmaps::directoryChanged);
-    connect(Dir1, &DirectoryList::openFailed, this,
-            [this](const QString& path, const QString& reason) {
-                ReportUnreadable(QStringLiteral("The directory %1").arg(Quoted(path)), reason.toStdString());
-            });
+    connect(Dir1, &DirectoryList::openFailed, this, [this](const QString& path, const QString& reason) {
+        ReportUnreadable(QStringLiteral("The directory %1").arg(Quoted(path)), reason.toStdString());
+    });
     connect(File1, &FileList::fileClicked, this, &fmrmaps::fileClicked);
     connect(Command1, &QPushButton::clicked, this, &fmrmaps::submitMapName);
 }
@@ -94,10 +90,7 @@ void fmrmaps::directoryChanged()
     txtfilename->setText(ShownName(Dir1->path()));
 }
 
-void fmrmaps::fileClicked(const QString& name)
-{
-    txtfilename->setText(WithoutLastFourCharacters(ShownName(name)));
-}
+void fmrmaps::fileClicked(const QString& name) { txtfilename->setText(WithoutLastFourCharacters(ShownName(name))); }
 
 void fmrmaps::submitMapName()
 {

@@ -1,8 +1,8 @@
 #include "frmmotd.h"
 
 #include "controls.h"
-#include "script_box.h"
 #include "motd_file.h"
+#include "script_box.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

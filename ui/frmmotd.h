@@ -27,7 +27,7 @@ private:
     AppContext& context_;
 
     QLabel* Label1 = nullptr;
-    ScriptBox* txt1 = nullptr;  // the message, CR LF shown as line breaks
+    ScriptBox* txt1 = nullptr;       // the message, CR LF shown as line breaks
     QPushButton* Command2 = nullptr; // Open
     QPushButton* Command1 = nullptr; // Save
 };

@@ -21,10 +21,8 @@ protected:
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_Left:
-        case Qt::Key_Right:
-            break;
-        default:
-            return false;
+        case Qt::Key_Right: break;
+        default: return false;
         }
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;

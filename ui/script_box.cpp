@@ -30,10 +30,10 @@ constexpr qsizetype LongRun = 4096;
 // A text as the box's document holds it, and what the box must know of it.
 struct DocumentText {
     QString text;
-    qsizetype firstLine = 0;    // characters before the first line break
-    qsizetype lastLine = 0;     // characters after the last one
+    qsizetype firstLine = 0;  // characters before the first line break
+    qsizetype lastLine = 0;   // characters after the last one
     qsizetype longestLine = 0;
-    bool longRun = false;       // a run of LongRun characters without a blank
+    bool longRun = false;  // a run of LongRun characters without a blank
 };
 
 // Each line break (CR LF counting as one) becomes a block break, or within a

@@ -56,7 +56,8 @@ std::optional<QString> SingleLineBox::cutBy(const QString& pasted) const
 {
     if (isReadOnly())
         return std::nullopt;
-    const auto line = static_cast<qsizetype>(std::find_if(pasted.cbegin(), pasted.cend(), IsLineBreak) - pasted.cbegin());
+    const auto line
+        = static_cast<qsizetype>(std::find_if(pasted.cbegin(), pasted.cend(), IsLineBreak) - pasted.cbegin());
     const qsizetype room = std::max<qsizetype>(0, maxLength() - (text().size() - selectedText().size()));
     if (line <= room)
         return std::nullopt;
@@ -71,8 +72,8 @@ std::optional<QString> SingleLineBox::cutBy(const QString& pasted) const
 // length; the operator is told once it is in.
 void SingleLineBox::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<QString> message =
-        event->matches(QKeySequence::Paste) ? cutBy(QGuiApplication::clipboard()->text()) : std::nullopt;
+    const std::optional<QString> message
+        = event->matches(QKeySequence::Paste) ? cutBy(QGuiApplication::clipboard()->text()) : std::nullopt;
     QLineEdit::keyPressEvent(event);
     if (message)
         emit cut(*message);
@@ -81,10 +82,10 @@ void SingleLineBox::keyPressEvent(QKeyEvent* event)
 void SingleLineBox::mouseReleaseEvent(QMouseEvent* event)
 {
     // The middle button pastes the selection where the system has one.
-    const std::optional<QString> message =
-        event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
-            ? cutBy(QGuiApplication::clipboard()->text(QClipboard::Selection))
-            : std::nullopt;
+    const std::optional<QString> message
+        = event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+              ? cutBy(QGuiApplication::clipboard()->text(QClipboard::Selection))
+              : std::nullopt;
     QLineEdit::mouseReleaseEvent(event);
     if (message)
         emit cut(*message);
@@ -92,8 +93,8 @@ void SingleLineBox::mouseReleaseEvent(QMouseEvent* event)
 
 void SingleLineBox::dropEvent(QDropEvent* event)
 {
-    const std::optional<QString> message =
-        event->source() != this && event->mimeData() ? cutBy(event->mimeData()->text()) : std::nullopt;
+    const std::optional<QString> message
+        = event->source() != this && event->mimeData() ? cutBy(event->mimeData()->text()) : std::nullopt;
     QLineEdit::dropEvent(event);
     if (message)
         emit cut(*message);

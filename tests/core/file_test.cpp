@@ -387,8 +387,9 @@ TEST(ReadWholeFile, AFileSwappedInUnderTheNameIsJudgedByItsOwnSize)
         int wrong = 0;
         for (int i = 0; i < 3000; ++i) {
             const Result<std::string> read = NativeSystem().ReadWholeFile(path, 1 << 20);
-            if (read ? read.value() != "hello" : read.reason().rfind("it is larger than 1 MiB", 0) != 0
-                                                     && read.reason() != "No such file or directory")
+            if (read ? read.value() != "hello"
+                     : read.reason().rfind("it is larger than 1 MiB", 0) != 0
+                           && read.reason() != "No such file or directory")
                 ++wrong;
         }
         stop = true;

@@ -51,8 +51,8 @@ std::optional<std::string> SaveAndOpen(const script::InitScript& script, const S
     return script::OpenVerdictMessage(outcome.path, Await(verdict));
 }
 
-constexpr XdgTestDesktop::Session BothSessions[] = {XdgTestDesktop::Session::Bare,
-                                                    XdgTestDesktop::Session::GenericXdgOpen};
+constexpr XdgTestDesktop::Session BothSessions[]
+    = {XdgTestDesktop::Session::Bare, XdgTestDesktop::Session::GenericXdgOpen};
 
 class ShellOpenTest : public ::testing::Test {
 protected:

@@ -5,11 +5,11 @@
 
 #include "app_context.h"
 #include "caption_fit.h"
-#include "script_box.h"
 #include "desktop.h"
 #include "fmr1.h"
 #include "frmmotd.h"
 #include "recording_messages.h"
+#include "script_box.h"
 #include "test_system.h"
 
 #include <QAbstractButton>

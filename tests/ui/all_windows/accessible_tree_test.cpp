@@ -106,12 +106,24 @@ void AccessibleTreeTest::boxesAndListsNamed_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("picker's list") << "fmrgametypes" << "List1" << "Game types";
-    QTest::newRow("picker's box") << "fmrgametypes" << "txt1" << "Game type";
-    QTest::newRow("main window's script") << "Fmr1" << "txt1" << "Init File";
-    QTest::newRow("main window's name") << "Fmr1" << "txt1a" << "Name";
-    QTest::newRow("a map option") << "Fmr1" << "opt1" << "Battle Creek";
-    QTest::newRow("a button") << "Fmr1" << "Command7" << "Save";
+    QTest::newRow("picker's list") << "fmrgametypes"
+                                   << "List1"
+                                   << "Game types";
+    QTest::newRow("picker's box") << "fmrgametypes"
+                                  << "txt1"
+                                  << "Game type";
+    QTest::newRow("main window's script") << "Fmr1"
+                                          << "txt1"
+                                          << "Init File";
+    QTest::newRow("main window's name") << "Fmr1"
+                                        << "txt1a"
+                                        << "Name";
+    QTest::newRow("a map option") << "Fmr1"
+                                  << "opt1"
+                                  << "Battle Creek";
+    QTest::newRow("a button") << "Fmr1"
+                              << "Command7"
+                              << "Save";
 }
 
 void AccessibleTreeTest::boxesAndListsNamed()

@@ -29,14 +29,13 @@ const char* const Forms[] = {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2
 // more than the faint edge of a smoothed glyph.
 bool Differs(QRgb a, QRgb b)
 {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))})
-           > 24;
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 24;
 }
 
 // The ink of a caption: where two pictures of one area differ.
 struct Ink {
-    QRect bounds;             // in the pictures' coordinates
-    std::vector<QPoint> dots; // relative to bounds' top left
+    QRect bounds;              // in the pictures' coordinates
+    std::vector<QPoint> dots;  // relative to bounds' top left
 };
 
 Ink InkOf(const QImage& with, const QImage& without, const QRect& area)
@@ -79,7 +78,7 @@ int Unmatched(const Ink& from, const Ink& in)
 struct Captioned {
     QWidget* control;
     QString text;
-    QRect content;         // in the control's coordinates
+    QRect content;  // in the control's coordinates
     QPalette::ColorRole pen;
     bool wraps = false;
 };
@@ -122,10 +121,9 @@ Ink Unclipped(const Captioned& caption, QRgb background)
     const QFontMetrics metrics(font);
     const int margin = metrics.height();
     const auto* label = qobject_cast<const QLabel*>(caption.control);
-    const int width = caption.wraps ? caption.content.width() - 2 * label->margin()
-                                    : metrics.horizontalAdvance(caption.text);
-    QImage plain(width + 2 * margin, metrics.height() * (caption.wraps ? 8 : 1) + 2 * margin,
-                 QImage::Format_RGB32);
+    const int width
+        = caption.wraps ? caption.content.width() - 2 * label->margin() : metrics.horizontalAdvance(caption.text);
+    QImage plain(width + 2 * margin, metrics.height() * (caption.wraps ? 8 : 1) + 2 * margin, QImage::Format_RGB32);
     plain.fill(background);
     QImage drawn = plain;
     QPainter painter(&drawn);
@@ -218,23 +216,23 @@ void CaptionsFitTest::captionDrawnWhole()
     // The background where the caption's ink begins, without it.
     const QRgb background = without.pixel(drawn.bounds.isEmpty() ? content.center() : drawn.bounds.topLeft());
     const Ink alone = Unclipped(*caption, background);
-    const QString report =
-        QStringLiteral("\"%1\" in %2 %3pt: ink %4x%5 at %6,%7 in %8x%9 at %10,%11 (a pixel in from the edge); "
-                       "unclipped %12x%13; %14 of its dots missing in place, %15 extra")
-            .arg(caption->text, QFontInfo(widget->font()).family())
-            .arg(widget->font().pointSizeF())
-            .arg(drawn.bounds.width())
-            .arg(drawn.bounds.height())
-            .arg(drawn.bounds.x() - place.x())
-            .arg(drawn.bounds.y() - place.y())
-            .arg(content.width())
-            .arg(content.height())
-            .arg(content.x() - place.x())
-            .arg(content.y() - place.y())
-            .arg(alone.bounds.width())
-            .arg(alone.bounds.height())
-            .arg(Unmatched(alone, drawn))
-            .arg(Unmatched(drawn, alone));
+    const QString report
+        = QStringLiteral("\"%1\" in %2 %3pt: ink %4x%5 at %6,%7 in %8x%9 at %10,%11 (a pixel in from the edge); "
+                         "unclipped %12x%13; %14 of its dots missing in place, %15 extra")
+              .arg(caption->text, QFontInfo(widget->font()).family())
+              .arg(widget->font().pointSizeF())
+              .arg(drawn.bounds.width())
+              .arg(drawn.bounds.height())
+              .arg(drawn.bounds.x() - place.x())
+              .arg(drawn.bounds.y() - place.y())
+              .arg(content.width())
+              .arg(content.height())
+              .arg(content.x() - place.x())
+              .arg(content.y() - place.y())
+              .arg(alone.bounds.width())
+              .arg(alone.bounds.height())
+              .arg(Unmatched(alone, drawn))
+              .arg(Unmatched(drawn, alone));
     qInfo().noquote() << report;
     QVERIFY2(!drawn.bounds.isEmpty(), qPrintable(report));
     QVERIFY2(content.contains(drawn.bounds), qPrintable(report));
@@ -246,8 +244,9 @@ void CaptionsFitTest::captionDrawnWhole()
     // Blanks and format characters (the word joiner) have none by nature.
     for (const QChar c : caption->text)
         if (!c.isSpace() && c.category() != QChar::Other_Format)
-            QVERIFY2(!Unclipped({caption->control, QString(c), caption->content, caption->pen}, background).bounds.isEmpty(),
-                     qPrintable(QStringLiteral("%1 draws no %2").arg(QFontInfo(widget->font()).family(), c)));
+            QVERIFY2(
+                !Unclipped({caption->control, QString(c), caption->content, caption->pen}, background).bounds.isEmpty(),
+                qPrintable(QStringLiteral("%1 draws no %2").arg(QFontInfo(widget->font()).family(), c)));
 }
 
 // Every window as drawn, for a person to look at.

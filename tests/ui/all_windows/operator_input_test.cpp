@@ -115,10 +115,20 @@ void OperatorInputTest::pasteKeepsTheFirstLine_data()
     QTest::newRow("into the middle, the rest kept") << "Fmr1" << "txt1a" << "Blue| Base" << "sky\nsv_public false"
                                                      << "Bluesky Base";
     QTest::newRow("no line break: as pasted") << "Fmr1" << "txt2" << "|" << "pass\tword" << "pass\tword";
-    QTest::newRow("U+FDD0, a frame's start to Qt") << "Fmr1" << "txt1a" << "|" << QString::fromUtf8("a\uFDD0b") << "a";
-    QTest::newRow("U+FDD1, a frame's end to Qt") << "Fmr1" << "txt3" << "|" << QString::fromUtf8("a\uFDD1b") << "a";
-    QTest::newRow("NEL") << "Fmr1" << "txtc" << "|" << QString::fromUtf8("a\u0085b") << "a";
-    QTest::newRow("VT and FF") << "fmrmaps" << "txtfilename" << "|" << "a\vb\fc" << "a";
+    QTest::newRow("U+FDD0, a frame's start to Qt") << "Fmr1"
+                                                   << "txt1a"
+                                                   << "|" << QString::fromUtf8("a\uFDD0b") << "a";
+    QTest::newRow("U+FDD1, a frame's end to Qt") << "Fmr1"
+                                                 << "txt3"
+                                                 << "|" << QString::fromUtf8("a\uFDD1b") << "a";
+    QTest::newRow("NEL") << "Fmr1"
+                         << "txtc"
+                         << "|" << QString::fromUtf8("a\u0085b") << "a";
+    QTest::newRow("VT and FF") << "fmrmaps"
+                               << "txtfilename"
+                               << "|"
+                               << "a\vb\fc"
+                               << "a";
 }
 
 // A real paste: the clipboard holds the text, the operator presses Ctrl+V.
@@ -166,25 +176,34 @@ void OperatorInputTest::longPasteIsCutWithAMessage_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("before");   // typed first, the cursor at its end; "*" selects it all
-    QTest::addColumn<int>("pasted");       // characters on the clipboard's first line
-    QTest::addColumn<QString>("rest");     // what follows them on the clipboard
-    QTest::addColumn<int>("kept");         // of the pasted characters
+    QTest::addColumn<QString>("before");  // typed first, the cursor at its end; "*" selects it all
+    QTest::addColumn<int>("pasted");      // characters on the clipboard's first line
+    QTest::addColumn<QString>("rest");    // what follows them on the clipboard
+    QTest::addColumn<int>("kept");        // of the pasted characters
     QTest::addColumn<bool>("told");
 
     const int most = ui::SingleLineBox::MaxLength;
     for (const char* field : {"txt1a", "txt2", "txt3", "txt4", "txt5", "txtc"})
         QTest::addRow("Fmr1.%s", field) << "Fmr1" << field << "" << 1'000'000 << "" << most << true;
-    QTest::newRow("fmrgametypes.txt1") << "fmrgametypes" << "txt1" << "" << 1'000'000 << "" << most << true;
-    QTest::newRow("fmrmaps.txtfilename") << "fmrmaps" << "txtfilename" << "" << 1'000'000 << "" << most << true;
+    QTest::newRow("fmrgametypes.txt1") << "fmrgametypes"
+                                       << "txt1"
+                                       << "" << 1'000'000 << "" << most << true;
+    QTest::newRow("fmrmaps.txtfilename") << "fmrmaps"
+                                         << "txtfilename"
+                                         << "" << 1'000'000 << "" << most << true;
 
-    QTest::newRow("after what the box holds") << "Fmr1" << "txt1a" << "name" << most << "" << most - 4 << true;
-    QTest::newRow("over a selection, which makes room") << "Fmr1" << "txt1a" << "name*" << most << "" << most
-                                                        << false;
-    QTest::newRow("a first line that just fits, then more lines") << "Fmr1" << "txt3" << "" << most
-                                                                  << "\nsv_public false" << most << false;
-    QTest::newRow("a long first line, then more lines") << "Fmr1" << "txt3" << "" << most + 1 << "\nx" << most
-                                                        << true;
+    QTest::newRow("after what the box holds") << "Fmr1"
+                                              << "txt1a"
+                                              << "name" << most << "" << most - 4 << true;
+    QTest::newRow("over a selection, which makes room") << "Fmr1"
+                                                        << "txt1a"
+                                                        << "name*" << most << "" << most << false;
+    QTest::newRow("a first line that just fits, then more lines") << "Fmr1"
+                                                                  << "txt3"
+                                                                  << "" << most << "\nsv_public false" << most << false;
+    QTest::newRow("a long first line, then more lines") << "Fmr1"
+                                                        << "txt3"
+                                                        << "" << most + 1 << "\nx" << most << true;
 }
 
 // Ctrl+V of a long text: the box keeps what it holds, the first characters

@@ -253,13 +253,13 @@ void BrowserPrivacyTest::nothingKeptOnDisk()
 // in every kind of web storage in the window closed before.
 void BrowserPrivacyTest::nextWindowFindsNothing()
 {
-    QPointer<ui::Form1> first = OpenUpdates(server_.url(QStringLiteral("/stored.html")), QStringLiteral("stored: orvane=kept"));
+    QPointer<ui::Form1> first
+        = OpenUpdates(server_.url(QStringLiteral("/stored.html")), QStringLiteral("stored: orvane=kept"));
     QVERIFY(first);
     first->close();
     QTRY_VERIFY(!first);
-    QVERIFY(OpenUpdates(server_.url(QStringLiteral("/found.html")), [](const QString& title) {
-        return title.startsWith(QLatin1String("found: "));
-    }));
+    QVERIFY(OpenUpdates(server_.url(QStringLiteral("/found.html")),
+                        [](const QString& title) { return title.startsWith(QLatin1String("found: ")); }));
     QCOMPARE(Title(OpenWindow<ui::Form1>()), QStringLiteral("found: nothing"));
     QCOMPARE(server_.cookies("/found.html").last(), QByteArray());
 }

@@ -37,12 +37,17 @@ inline QString OwnPageNotDrawn(QWidget* area)
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
             const QRgb pixel = shot.pixel(x, y);
-            if (std::abs(qRed(pixel) - 0xc4) < 48 && std::abs(qGreen(pixel) - 0x6f) < 48 && std::abs(qBlue(pixel) - 0x0c) < 48)
+            if (std::abs(qRed(pixel) - 0xc4) < 48 && std::abs(qGreen(pixel) - 0x6f) < 48
+                && std::abs(qBlue(pixel) - 0x0c) < 48)
                 ink |= QRect(x, y, 1, 1);
         }
     }
     if (ink.isEmpty() || ink.top() > 80 || ink.width() < 120 || ink.height() < 10 || ink.height() > 40)
-        return QStringLiteral("the heading's ink: %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height());
+        return QStringLiteral("the heading's ink: %1,%2 %3x%4")
+            .arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height());
     return {};
 }
 

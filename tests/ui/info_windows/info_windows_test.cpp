@@ -320,8 +320,10 @@ void InfoWindowsTest::textPageReachesNoLocalFile_data()
     QTest::newRow("picture, relative name") << R"(<p><img src="probe.png" width="40" height="40"></p>)" << false;
     QTest::newRow("page background, file: address")
         << R"(<table background="FILE/probe.png" width="200" height="100"><tr><td>x</td></tr></table>)" << false;
-    QTest::newRow("style sheet, file: address") << R"(<link rel="stylesheet" type="text/css" href="FILE/red.css"/><p>styled</p>)" << false;
-    QTest::newRow("style sheet, relative name") << R"(<link rel="stylesheet" type="text/css" href="red.css"/><p>styled</p>)" << false;
+    QTest::newRow("style sheet, file: address")
+        << R"(<link rel="stylesheet" type="text/css" href="FILE/red.css"/><p>styled</p>)" << false;
+    QTest::newRow("style sheet, relative name")
+        << R"(<link rel="stylesheet" type="text/css" href="red.css"/><p>styled</p>)" << false;
     QTest::newRow("link, file: address") << R"(<p><a href="FILE/probe.html">follow me</a></p>)" << true;
     QTest::newRow("link, relative name") << R"(<p><a href="probe.html">follow me</a></p>)" << true;
     QTest::newRow("link, path") << R"(<p><a href="PATH/probe.html">follow me</a></p>)" << true;
@@ -340,7 +342,8 @@ void InfoWindowsTest::textPageReachesNoLocalFile()
     QImage red(40, 40, QImage::Format_RGB32);
     red.fill(Qt::red);
     QVERIFY(red.save(files.filePath(QStringLiteral("probe.png"))));
-    QVERIFY(WriteFile(files.filePath(QStringLiteral("red.css")), "body, p, td { background-color: #ff0000; color: #ff0000 }"));
+    QVERIFY(WriteFile(files.filePath(QStringLiteral("red.css")),
+                      "body, p, td { background-color: #ff0000; color: #ff0000 }"));
     QVERIFY(WriteFile(files.filePath(QStringLiteral("probe.html")), "<p style='color:#ff0000'>PROBE PAGE READ</p>"));
     const QString working = QDir::currentPath();
     QVERIFY(QDir::setCurrent(files.path()));
@@ -393,7 +396,11 @@ QString Foot(QWidget* area)
         return {};
     const QRect place(foot->mapTo(area, QPoint(0, 0)), foot->size());
     if (place.bottom() < area->height() - 8 || place.height() > 80)
-        return QStringLiteral("(not at the foot: %1,%2 %3x%4)").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+        return QStringLiteral("(not at the foot: %1,%2 %3x%4)")
+            .arg(place.x())
+            .arg(place.y())
+            .arg(place.width())
+            .arg(place.height());
     const QImage shot = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int ink = 0;
     for (int y = place.top(); y <= place.bottom(); ++y)
@@ -432,11 +439,14 @@ void InfoWindowsTest::updatesWithoutHtmlEngine()
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
     const QString foot = OwnPageFoot(updates);
-    QVERIFY2(foot.startsWith(QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML), which the "
-                                            "web browser control shows pages with, could not be started: ")),
-             qPrintable(foot));
+    QVERIFY2(
+        foot.startsWith(QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML), which the "
+                                       "web browser control shows pages with, could not be started: ")),
+        qPrintable(foot));
     // The system's words for it, and the error's number.
-    QVERIFY2(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$")).match(foot).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$"))
+                 .match(foot)
+                 .hasMatch(),
              qPrintable(foot));
     QVERIFY(fixture.messages.messages.isEmpty());
     SaveArtifact(updates->screen()->grabWindow(0).toImage(), QStringLiteral("updates-wine-without-mshtml.png"));
@@ -463,13 +473,14 @@ void InfoWindowsTest::updatesWithoutBrowserModule_data()
     QTest::newRow("none beside the executable")
         << QString() << bundled << QStringList{QStringLiteral("orvane_browser.so is not in ") + executableDirectory};
     QTest::newRow("no such file") << QStringLiteral("missing/orvane_browser.so") << bundled
-                                  << QStringList{QStringLiteral("orvane_browser.so is not in "), QStringLiteral("/missing")};
+                                  << QStringList{QStringLiteral("orvane_browser.so is not in "),
+                                                 QStringLiteral("/missing")};
     // A page from elsewhere cannot be shown without the full browser: the
     // program's own is, and the foot names the page it stands in for.
     QTest::newRow("no such file, a served page")
         << QStringLiteral("missing/orvane_browser.so") << served
-        << QStringList{QStringLiteral("/missing"), QStringLiteral(". The updates page ") + served +
-                                                       QStringLiteral(" needs the full browser.")};
+        << QStringList{QStringLiteral("/missing"),
+                       QStringLiteral(". The updates page ") + served + QStringLiteral(" needs the full browser.")};
     QTest::newRow("not a library") << QStringLiteral("orvane_browser.so") << served
                                    << QStringList{QStringLiteral("/orvane_browser.so")};
     // A Qt plugin, but of another kind.
@@ -495,7 +506,8 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     QVERIFY(notALibrary.open(QIODevice::WriteOnly));
     notALibrary.write("not a library\n");
     notALibrary.close();
-    browser::SetBrowserModuleFile(module.isEmpty() ? QString() : QDir(fixture.directory.path()).absoluteFilePath(module));
+    browser::SetBrowserModuleFile(module.isEmpty() ? QString()
+                                                   : QDir(fixture.directory.path()).absoluteFilePath(module));
 
     QPointer<ui::Form1> updates;
     ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });

@@ -13,9 +13,9 @@
 #include "frmcredits.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -238,7 +238,8 @@ void InfoWindowsX11Test::aboutKeepsTheAddressWhole()
     QVERIFY(text->text().contains(QLatin1Char(' ') + website + QLatin1Char(' ')));
 
     const QImage drawn = about.grab(text->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
-    SaveArtifact(drawn, QStringLiteral("about_text_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).section(u' ', -1)));
+    SaveArtifact(
+        drawn, QStringLiteral("about_text_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).section(u' ', -1)));
     const QImage address = OneLine(*text, website, about.palette().color(QPalette::Window));
     QVERIFY(!address.isNull());
     QVERIFY2(Holds(drawn, address), qPrintable(website + QStringLiteral(" is not drawn whole on one line")));

@@ -294,10 +294,12 @@ void WebBrowserControlTest::browserArea()
         qInfo("The browser area says: %s", qPrintable(foot->text()));
         const QString notDrawn = OwnPageNotDrawn(area);
         QVERIFY2(notDrawn.isEmpty(), qPrintable(notDrawn));
-        QVERIFY2(foot->text().startsWith(QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML)")),
+        QVERIFY2(foot->text().startsWith(
+                     QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML)")),
                  qPrintable(foot->text()));
         // The system's words and the error's number.
-        QVERIFY2(foot->text().contains(QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$"))),
+        QVERIFY2(foot->text().contains(
+                     QRegularExpression(QStringLiteral(": (\\S.* \\(0x[0-9A-F]{8}\\)|error 0x[0-9A-F]{8})\\.$"))),
                  qPrintable(foot->text()));
         QCOMPARE(browser::ControlCounts().sites, 0);
         QCOMPARE(browser::ControlCounts().controls, 0);

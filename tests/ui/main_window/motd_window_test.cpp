@@ -107,7 +107,8 @@ void MotdWindowTest::savedTextAsFileBytes()
     motd = openWindow();
     QVERIFY(motd);
     QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));
-    QCOMPARE(QByteArray::fromStdString(Control<ui::ScriptBox>(motd, "txt1")->script()), lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    QCOMPARE(QByteArray::fromStdString(Control<ui::ScriptBox>(motd, "txt1")->script()),
+             lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
 }
 
 void MotdWindowTest::openingAnEmptyFileEmptiesTheBox()

@@ -37,8 +37,8 @@ private slots:
 
 void OptionKeysTest::arrowSelectsWithinTheGroup_data()
 {
-    QTest::addColumn<QString>("start");        // the option that has the focus
-    QTest::addColumn<bool>("startChecked");    // whether it is selected first
+    QTest::addColumn<QString>("start");      // the option that has the focus
+    QTest::addColumn<bool>("startChecked");  // whether it is selected first
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("focus");        // where the focus ends
     QTest::addColumn<QStringList>("checked");  // every option selected then
@@ -63,12 +63,12 @@ void OptionKeysTest::arrowSelectsWithinTheGroup_data()
     // lies in.
     QTest::newRow("maps, Down twice from Battle Creek")
         << "opt1" << false << Keys{Qt::Key_Down, Qt::Key_Down} << "opt3" << QStringList{"opt3"};
-    QTest::newRow("maps, Right from the foot of a column") << "opt6" << false << Keys{Qt::Key_Right} << "opt7"
-                                                            << QStringList{"opt7"};
-    QTest::newRow("maps, Up from the first option to Custom Map") << "opt1" << true << Keys{Qt::Key_Up} << "opt20"
-                                                                  << QStringList{"opt20"};
-    QTest::newRow("maps, Down from Custom Map round to the first") << "opt20" << false << Keys{Qt::Key_Down}
-                                                                   << "opt1" << QStringList{"opt1"};
+    QTest::newRow("maps, Right from the foot of a column")
+        << "opt6" << false << Keys{Qt::Key_Right} << "opt7" << QStringList{"opt7"};
+    QTest::newRow("maps, Up from the first option to Custom Map")
+        << "opt1" << true << Keys{Qt::Key_Up} << "opt20" << QStringList{"opt20"};
+    QTest::newRow("maps, Down from Custom Map round to the first")
+        << "opt20" << false << Keys{Qt::Key_Down} << "opt1" << QStringList{"opt1"};
 }
 
 void OptionKeysTest::arrowSelectsWithinTheGroup()

@@ -6,9 +6,9 @@
 #include "messages.h"
 
 #include <QDialog>
-#include <QMessageBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -371,7 +371,8 @@ bool Shows(const QImage& bar, const QImage& ink)
         for (int x = 0; x < ink.width() && same; ++x)
             for (int y = 0; y < ink.height() && same; ++y) {
                 const QRgb a = bar.pixel(offset + x, y), b = ink.pixel(x, y);
-                same = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 48;
+                same = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+                       <= 48;
             }
         if (same)
             return true;
@@ -385,9 +386,12 @@ void X11Test::messageBoxTitleShownWhole_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Saved") << "File Saved!" << "Saved";
-    QTest::newRow("Opened") << "File Opened!" << "Opened";
-    QTest::newRow("Message") << "You just couldnt resist clicking here on the form" << "Message";
+    QTest::newRow("Saved") << "File Saved!"
+                           << "Saved";
+    QTest::newRow("Opened") << "File Opened!"
+                            << "Opened";
+    QTest::newRow("Message") << "You just couldnt resist clicking here on the form"
+                             << "Message";
     QTest::newRow("no title of its own") << "For Help,contact help@orvaneded.test" << QString();
 }
 
@@ -433,9 +437,10 @@ void X11Test::messageBoxTitleShownWhole()
     QCOMPARE(boxText, text);
     QCOMPARE(boxTitle, shownTitle);
     QVERIFY(!bar.isNull());
-    QVERIFY2(Shows(bar, ink), qPrintable(QStringLiteral("the title bar, %1 px wide, does not show '%2' whole")
-                                             .arg(bar.width())
-                                             .arg(shownTitle)));
+    QVERIFY2(
+        Shows(bar, ink),
+        qPrintable(
+            QStringLiteral("the title bar, %1 px wide, does not show '%2' whole").arg(bar.width()).arg(shownTitle)));
 }
 
 void X11Test::screenshots()

@@ -32,9 +32,9 @@ const struct {
     const char16_t* characters;
     const char16_t* symbols;
 } LineBreaks[] = {
-    {"LF", u"\n", u"\u240A"},           {"CR", u"\r", u"\u240D"},         {"CR LF", u"\r\n", u"\u240D\u240A"},
-    {"VT", u"\v", u"\u240B"},           {"FF", u"\f", u"\u240C"},         {"NEL", u"\u0085", u"\u2424"},
-    {"LS", u"\u2028", u"\u2424"},       {"PS", u"\u2029", u"\u2424"},     {"U+FDD0", u"\uFDD0", u"\u2424"},
+    {"LF", u"\n", u"\u240A"},         {"CR", u"\r", u"\u240D"},     {"CR LF", u"\r\n", u"\u240D\u240A"},
+    {"VT", u"\v", u"\u240B"},         {"FF", u"\f", u"\u240C"},     {"NEL", u"\u0085", u"\u2424"},
+    {"LS", u"\u2028", u"\u2424"},     {"PS", u"\u2029", u"\u2424"}, {"U+FDD0", u"\uFDD0", u"\u2424"},
     {"U+FDD1", u"\uFDD1", u"\u2424"},
 };
 
@@ -87,17 +87,18 @@ void ControlCharactersTest::fileNameGoesOnAsOneLine_data()
     QTest::addColumn<QString>("symbol");    // the first the code page cannot hold
 
     for (const auto& lineBreak : LineBreaks)
-        QTest::addRow("%s", lineBreak.name) << Hostile(lineBreak.characters, QStringLiteral(".map"))
-                                            << Hostile(lineBreak.symbols, QStringLiteral(".map"))
-                                            << Hostile(lineBreak.symbols)
-                                            << QString::fromUtf16(lineBreak.symbols).left(1);
-    QTest::newRow("a tab and an escape") << QStringLiteral("a\tb\x1b[2J.map") << QString::fromUtf8("a\u2409b\u241B[2J.map")
+        QTest::addRow("%s", lineBreak.name)
+            << Hostile(lineBreak.characters, QStringLiteral(".map"))
+            << Hostile(lineBreak.symbols, QStringLiteral(".map")) << Hostile(lineBreak.symbols)
+            << QString::fromUtf16(lineBreak.symbols).left(1);
+    QTest::newRow("a tab and an escape") << QStringLiteral("a\tb\x1b[2J.map")
+                                         << QString::fromUtf8("a\u2409b\u241B[2J.map")
                                          << QString::fromUtf8("a\u2409b\u241B[2J") << QString::fromUtf8("\u2409");
     QTest::newRow("delete") << QStringLiteral("del\x7f.map") << QString::fromUtf8("del\u2421.map")
                             << QString::fromUtf8("del\u2421") << QString::fromUtf8("\u2421");
-    QTest::newRow("control characters in the ending") << QStringLiteral("end.map\n\t")
-                                                      << QString::fromUtf8("end.map\u240A\u2409")
-                                                      << QStringLiteral("end.m") << QString();
+    QTest::newRow("control characters in the ending")
+        << QStringLiteral("end.map\n\t") << QString::fromUtf8("end.map\u240A\u2409") << QStringLiteral("end.m")
+        << QString();
 }
 
 void ControlCharactersTest::fileNameGoesOnAsOneLine()

@@ -8,8 +8,8 @@
 #include <QAccessible>
 #include <QImage>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -206,8 +206,9 @@ private slots:
     {
         fmrmaps* w = open(QStringLiteral("maps"));
         QVERIFY(w);
-        QCOMPARE(ListRows(Control<ui::FileList>(w, "File1")), (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping",
-                                               "old.map.bak", "zulu.Map"}));
+        QCOMPARE(ListRows(Control<ui::FileList>(w, "File1")),
+                 (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping", "old.map.bak",
+                              "zulu.Map"}));
     }
 
     void clickingAFileHandsOnItsNameLessFourCharacters_data()
@@ -283,7 +284,8 @@ private slots:
 
         // Enter opens the entry the keyboard is on.
         Control<ui::DirectoryList>(w, "Dir1")->setFocus();
-        Control<ui::DirectoryList>(w, "Dir1")->setCurrentItem(DirectoryEntry(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("custom")));
+        Control<ui::DirectoryList>(w, "Dir1")->setCurrentItem(
+            DirectoryEntry(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("custom")));
         QTest::keyClick(Control<ui::DirectoryList>(w, "Dir1"), Qt::Key_Return);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps/custom")));
         QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 0);
@@ -344,7 +346,7 @@ private slots:
         QStringList maps, directories;
         constexpr int mapCount = 9000;
         // Both cases, letters beyond ASCII, and names that differ only in case.
-        const QStringList starts{QStringLiteral("Z"), QStringLiteral("a"), QStringLiteral("\u00c9t"),
+        const QStringList starts{QStringLiteral("Z"),      QStringLiteral("a"),    QStringLiteral("\u00c9t"),
                                  QStringLiteral("\u00e9"), QStringLiteral("Twin"), QStringLiteral("twin")};
         for (int i = 0; i < mapCount; ++i) {
 #ifdef Q_OS_WIN
@@ -461,7 +463,8 @@ private slots:
         const bool started = ::chdir(previous.constData()) == 0;
         QVERIFY(started);
         QVERIFY(messages_->messages.isEmpty());
-        QCOMPARE(ListRows(Control<ui::FileList>(window_.get(), "File1")), QStringList{QStringLiteral("second\uFFFD.map")});
+        QCOMPARE(ListRows(Control<ui::FileList>(window_.get(), "File1")),
+                 QStringList{QStringLiteral("second\uFFFD.map")});
         QVERIFY(DirectoryEntry(Control<ui::DirectoryList>(window_.get(), "Dir1"), outerShown));
 #endif
     }
@@ -514,8 +517,9 @@ private slots:
         Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(2);
 
         QCOMPARE(messages_->messages.size(), 1);
-        QCOMPARE(messages_->messages.first().text, QStringLiteral("The drive '%1' cannot be read: %2.")
-                                                       .arg(badText, Reason(static_cast<std::errc>(errc))));
+        QCOMPARE(
+            messages_->messages.first().text,
+            QStringLiteral("The drive '%1' cannot be read: %2.").arg(badText, Reason(static_cast<std::errc>(errc))));
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
         QCOMPARE(Control<ui::FileList>(w, "File1")->model()->rowCount(), 7);
@@ -598,7 +602,8 @@ private slots:
             if (node->object() && node->object() != w && node->object()->isWidgetType())
                 names.insert(node->object()->objectName(), node->text(QAccessible::Name));
             for (int i = 0; i < node->childCount(); ++i)
-                if (QAccessibleInterface* child = node->child(i); child && child->object() && child->object()->isWidgetType())
+                if (QAccessibleInterface* child = node->child(i);
+                    child && child->object() && child->object()->isWidgetType())
                     pending.append(child);
         }
         const QHash<QString, QString> expected{

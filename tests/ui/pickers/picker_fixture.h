@@ -5,10 +5,10 @@
 #include "file_lists.h"
 #include "window_test_support.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QAbstractItemView>
 #include <QPoint>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -43,8 +43,8 @@ inline QStringList ListRows(const QAbstractItemView* list)
 // Clicks the one item with this text, scrolled into view first.
 inline void ClickListItem(QAbstractItemView* list, const QString& text)
 {
-    const QModelIndexList found =
-        list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchExactly);
+    const QModelIndexList found
+        = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchExactly);
     QVERIFY2(found.size() == 1, qPrintable(text));
     list->scrollTo(found.first());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
