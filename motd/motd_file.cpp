@@ -49,7 +49,7 @@ std::string MissingPrefixReason(const std::string& prefix)
 // The prefix the file belongs in, when it does not exist.
 std::optional<std::string> MissingPrefix(const std::string& path, const platform::System& system)
 {
-    const std::optional<std::string> prefix = WinePrefixOf(path);
+    std::optional<std::string> prefix = WinePrefixOf(path);
     if (!prefix || system.Exists(platform::DirectoryOf(path)))
         return std::nullopt;
     return prefix;
