@@ -69,7 +69,7 @@ public:
         // Chromium makes directories for an off-the-record profile all the
         // same (for the old Web SQL databases, as soon as a page uses any
         // storage that counts against a quota); a path that no one can
-        // create keeps them off the disk too. Everything else works as before.
+        // create keeps them off the disk too, and changes nothing else.
         profile_->setPersistentStoragePath(QStringLiteral("/dev/null/OrvaneDED"));
         profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

@@ -19,9 +19,13 @@ server=$work/server
 record=$work/opened.txt
 motd=$WINEPREFIX/drive_c/motd
 clipboard_pid=
+# Started from elsewhere, in a folder whose path holds nothing of the build's:
+# the map finder shows it, and the operator's guide shows the finder.
+elsewhere=$(mktemp -d /tmp/OrvaneDED.XXXXXX)
 
 cleanup() {
     [ -z "$clipboard_pid" ] || kill "$clipboard_pid" 2>/dev/null || true
+    rm -rf "$elsewhere"
 }
 trap cleanup EXIT
 
@@ -104,8 +108,7 @@ ORVANE_OPEN_RECORD=$(windows_path "$record")
 # Started from elsewhere: Init.TXT belongs beside the program, not in the
 # working directory.
 step "start"
-mkdir -p "$work/elsewhere"
-cd "$work/elsewhere"
+cd "$elsewhere"
 "$wine" "$server/OrvaneDED.exe" >"$work/program.log" 2>&1 &
 program=$!
 main=$(window "$caption")
@@ -154,12 +157,27 @@ for ((i = 0; i < 200; i++)); do
     sleep 0.1
 done
 [ -f "$server/Init.TXT" ] || fail "Save wrote no Init.TXT beside OrvaneDED.exe"
-[ ! -e "$work/elsewhere/Init.TXT" ] || fail "Save wrote Init.TXT into the working directory"
+[ ! -e "$elsewhere/Init.TXT" ] || fail "Save wrote Init.TXT into the working directory"
 script='Sv_name "R\351 Arena"\r\nSv_password "pw"\r\nSv_rcon_password "rc"\r\nsv_maxplayers 16\r\nsv_mapcycle_timeout 5\r\nsv_public true\r\nsv_log_enabled 1\r\nsv_log_echo_chat 1\r\nsv_friendly_fire 3\r\nsv_modt c:/motd\r\nsv_mapcycle_begin'
 expect_file "$server/Init.TXT" "$script" "Init.TXT does not hold the script in the ANSI code page, CR LF between lines, no final line end"
 [ -f "$record" ] || fail "the shell did not hand Init.TXT to the application associated with .txt files"
 expect_file "$record" "$(windows_path "$server/Init.TXT" | sed 's/\\/\\\\/g')\n" \
     "the associated application was not given the path of the Init.TXT beside OrvaneDED.exe"
+
+# ---- The finder and the Updates window, with the script as saved --------------
+
+step "the map finder and the Updates window"
+click "$main" $((4320 + 4560)) $((4200 + 960)) 1335 195 "$bar"  # Find Maps
+window "Orvane CE Maps" >/dev/null
+sleep 0.5
+shot map_finder
+close_window "Orvane CE Maps"
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 110 $((bar / 2)) click 1  # the Updates menu
+window "OrvaneDED Updates" >/dev/null
+sleep 0.5
+shot updates
+close_window "OrvaneDED Updates"
 
 # ---- A character the code page cannot hold -----------------------------------
 
@@ -186,18 +204,6 @@ close_window "Message of the Day"
 
 # ---- The other windows --------------------------------------------------------
 
-step "the map finder and the Updates window"
-click "$main" $((4320 + 4560)) $((4200 + 960)) 1335 195 "$bar"  # Find Maps
-window "Orvane CE Maps" >/dev/null
-sleep 0.5
-shot map_finder
-close_window "Orvane CE Maps"
-xdotool windowactivate --sync "$main"
-xdotool mousemove --window "$main" 110 $((bar / 2)) click 1  # the Updates menu
-window "OrvaneDED Updates" >/dev/null
-sleep 0.5
-shot updates
-close_window "OrvaneDED Updates"
 
 # Both pictures are JPEG files inside the program: they show only when the
 # package has Qt's JPEG plugin.
