@@ -126,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string current = box.script();
     const std::size_t read = current.size();
     const MemorySystem system;
-    const script::SaveOutcome saved = script::SaveInitFile(
-        std::move(current), start ? script::YesNoChoice::Yes : script::YesNoChoice::No, system);
+    const script::SaveOutcome saved
+        = script::SaveInitFile(std::move(current), start ? script::YesNoChoice::Yes : script::YesNoChoice::No, system);
     FUZZ_CHECK(box.appendScript(std::string_view(saved.script).substr(read)));
 
     std::vector<std::string> shown;
