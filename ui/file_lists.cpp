@@ -12,12 +12,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QItemDelegate>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -163,6 +166,63 @@ bool IsPseudoFileSystem(const QByteArray& type, const QString& root)
     return under("/proc") || under("/sys") || under("/dev") || under("/snap");
 }
 #endif
+
+// Qt draws text on Windows through GDI, or through DirectWrite where the
+// font asks for no more than vertical hinting. Wine's GDI draws letters of
+// some faces cut or not at all (Tahoma's f without its top at 8 points, its
+// j at 9 points scaled to 150 %), where DirectWrite draws them whole; so the
+// lists ask for that, keeping the window's face and size.
+void DrawLettersWhole(QWidget* list)
+{
+#ifdef _WIN32
+    QFont hinting;
+    hinting.setHintingPreference(QFont::PreferVerticalHinting);
+    list->setFont(hinting);
+#else
+    Q_UNUSED(list);
+#endif
+}
+
+// The height a line of the font needs in a row: its line, and as much
+// again above and below as the most its letters reach beyond their line
+// (DirectWrite gives Tahoma's an ascent lower than its f) plus the pixel a
+// smoothed edge may take: a row sets its line in its middle.
+int WholeLineHeight(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(QStringLiteral("\u00c5\u00c9bdfhklt|gjpqy"));
+    const int beyond = std::max({0, -ink.top() - metrics.ascent(), ink.bottom() + 1 - metrics.descent()});
+    return metrics.height() + 2 * (beyond + 1);
+}
+
+// A list's rows as the style sizes them, but each as tall as its font's
+// letters need with the style's margins around them. Every row has the
+// same height for one font, so a list of a million keeps laying out
+// without measuring each.
+template <typename Delegate>
+class WholeLines : public Delegate {
+public:
+    using Delegate::Delegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = Delegate::sizeHint(option, index);
+        if (line_ == 0 || option.font != font_) {
+            font_ = option.font;
+            line_ = WholeLineHeight(font_);
+        }
+        // What the style adds around what it measures: the line, or the
+        // icon where that is taller.
+        const int icon = index.data(Qt::DecorationRole).isValid() ? option.decorationSize.height() : 0;
+        const int margins = std::max(0, size.height() - std::max(QFontMetrics(option.font).height(), icon));
+        size.setHeight(std::max(size.height(), std::max(line_, icon) + margins));
+        return size;
+    }
+
+private:
+    mutable QFont font_;
+    mutable int line_ = 0;
+};
 
 }  // namespace
 
@@ -496,6 +556,9 @@ QList<Drive> MountedDrives()
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
+    DrawLettersWhole(this);
+    DrawLettersWhole(view());
+    setItemDelegate(new WholeLines<QItemDelegate>(view()));
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             emit changed();
@@ -544,6 +607,8 @@ DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIndentation(10);
+    DrawLettersWhole(this);
+    setItemDelegate(new WholeLines<QStyledItemDelegate>(this));
     SelectFirstOnFirstArrow(this);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { open(item); });
 }
@@ -689,6 +754,8 @@ FileList::FileList(QWidget* parent) : QListView(parent), files_(new MapFileModel
     // Every row is one line of text: the view need not measure each of a
     // million names.
     setUniformItemSizes(true);
+    DrawLettersWhole(this);
+    setItemDelegate(new WholeLines<QStyledItemDelegate>(this));
     SelectFirstOnFirstArrow(this);
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { emit fileClicked(files_->name(index.row())); });

@@ -1,6 +1,6 @@
 # What every window shares: captions that fit their controls.
-orvane_ui_test(NAME captions_fit_test SOURCES window_test_support.h all_windows/captions_fit_test.cpp)
-orvane_ui_test(NAME captions_fit_x11_test X11 SOURCES window_test_support.h all_windows/captions_fit_test.cpp)
+orvane_ui_test(NAME captions_fit_test SOURCES drawn_ink.h window_test_support.h all_windows/captions_fit_test.cpp)
+orvane_ui_test(NAME captions_fit_x11_test X11 SOURCES drawn_ink.h window_test_support.h all_windows/captions_fit_test.cpp)
 
 # The keyboard and the clipboard in every window.
 orvane_ui_test(NAME operator_input_test SOURCES pickers/picker_fixture.h all_windows/operator_input_test.cpp)

@@ -13,6 +13,7 @@ set(ORVANE_WINDOWS_UI_TESTS
     pickers_typical_use
     info_windows_test
     captions_fit_test
+    finder_list_text_test
     operator_input_test
     program_icon_test
     web_browser_control_test

@@ -5,11 +5,11 @@
 // unclipped in the same font, and each of its letters drawn alone has ink
 // (a glyph that a font draws with none is lost wherever it is drawn). Judged on the grabbed window, with the fonts
 // this machine has and the program's own where it has none.
+#include "drawn_ink.h"
 #include "window_test_support.h"
 #include "words_label.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -19,60 +19,11 @@
 #include <vector>
 
 using namespace orvane;
-using orvane::testing::Desk;
+using namespace orvane::testing;
 
 namespace {
 
 const char* const Forms[] = {"Fmr1", "frmmotd", "fmrgametypes", "fmrmaps", "fmr2", "frmcredits", "Form1"};
-
-// A pixel is ink where it differs from what is there without the caption by
-// more than the faint edge of a smoothed glyph.
-bool Differs(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 24;
-}
-
-// The ink of a caption: where two pictures of one area differ.
-struct Ink {
-    QRect bounds;              // in the pictures' coordinates
-    std::vector<QPoint> dots;  // relative to bounds' top left
-};
-
-Ink InkOf(const QImage& with, const QImage& without, const QRect& area)
-{
-    Ink ink;
-    std::vector<QPoint> all;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (Differs(with.pixel(x, y), without.pixel(x, y))) {
-                all.emplace_back(x, y);
-                ink.bounds |= QRect(x, y, 1, 1);
-            }
-    for (const QPoint& dot : all)
-        ink.dots.push_back(dot - ink.bounds.topLeft());
-    return ink;
-}
-
-// The dots of one ink that have none of the other's within a pixel: a glyph
-// lost, cut or drawn in another face shows as many.
-int Unmatched(const Ink& from, const Ink& in)
-{
-    QImage marks(in.bounds.size() + QSize(2, 2), QImage::Format_Mono);
-    marks.fill(0);
-    for (const QPoint& dot : in.dots)
-        marks.setPixel(dot + QPoint(1, 1), 1);
-    int unmatched = 0;
-    for (const QPoint& dot : from.dots) {
-        bool near = false;
-        for (int dy = 0; dy <= 2 && !near; ++dy)
-            for (int dx = 0; dx <= 2 && !near; ++dx) {
-                const QPoint at = dot + QPoint(dx, dy);
-                near = at.x() < marks.width() && at.y() < marks.height() && marks.pixelIndex(at) == 1;
-            }
-        unmatched += near ? 0 : 1;
-    }
-    return unmatched;
-}
 
 // A control with a caption, and where its letters must stay.
 struct Captioned {
@@ -117,22 +68,9 @@ void SetCaption(QWidget* control, const QString& text)
 // The caption drawn alone, in its control's font and colours, with room all round.
 Ink Unclipped(const Captioned& caption, QRgb background)
 {
-    const QFont font = caption.control->font();
-    const QFontMetrics metrics(font);
-    const int margin = metrics.height();
     const auto* label = qobject_cast<const QLabel*>(caption.control);
-    const int width
-        = caption.wraps ? caption.content.width() - 2 * label->margin() : metrics.horizontalAdvance(caption.text);
-    QImage plain(width + 2 * margin, metrics.height() * (caption.wraps ? 8 : 1) + 2 * margin, QImage::Format_RGB32);
-    plain.fill(background);
-    QImage drawn = plain;
-    QPainter painter(&drawn);
-    painter.setFont(font);
-    painter.setPen(caption.control->palette().color(caption.pen));
-    painter.drawText(QRect(margin, margin, width, plain.height() - 2 * margin),
-                     Qt::AlignLeft | Qt::AlignTop | (caption.wraps ? Qt::TextWordWrap : 0), caption.text);
-    painter.end();
-    return InkOf(drawn, plain, plain.rect());
+    return UnclippedInk(caption.text, caption.control->font(), caption.control->palette().color(caption.pen),
+                        background, caption.wraps ? caption.content.width() - 2 * label->margin() : 0);
 }
 
 }  // namespace
@@ -236,10 +174,7 @@ void CaptionsFitTest::captionDrawnWhole()
     qInfo().noquote() << report;
     QVERIFY2(!drawn.bounds.isEmpty(), qPrintable(report));
     QVERIFY2(content.contains(drawn.bounds), qPrintable(report));
-    QVERIFY2(std::abs(drawn.bounds.width() - alone.bounds.width()) <= 1
-                 && std::abs(drawn.bounds.height() - alone.bounds.height()) <= 1,
-             qPrintable(report));
-    QVERIFY2(Unmatched(alone, drawn) <= 2 && Unmatched(drawn, alone) <= 2, qPrintable(report));
+    QVERIFY2(SameInk(drawn, alone), qPrintable(report));
     // A glyph the font draws with no ink is lost in place and unclipped alike.
     // Blanks and format characters (the word joiner) have none by nature.
     for (const QChar c : caption->text)
