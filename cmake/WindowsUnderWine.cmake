@@ -322,6 +322,39 @@ foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS)
     endif()
 endforeach()
 
+# A few of them again in a prefix with no fonts at all, as a bare Wine or a
+# stripped Windows has: the program draws in the faces it carries. The
+# prefix has its own lock and its own cleanup.
+_orvane_wine_test(windows.wine_prefix_without_fonts
+    COMMAND "${WINE64_EXECUTABLE}" wineboot --init
+    TIMEOUT 180
+    PROPERTIES FIXTURES_SETUP WinePrefixWithoutFonts)
+_orvane_wine_test(windows.wine_shutdown_without_fonts
+    COMMAND sh -c "\"$0\" -k || true" "${WINESERVER_EXECUTABLE}"
+    TIMEOUT 60
+    PROPERTIES FIXTURES_CLEANUP WinePrefixWithoutFonts)
+set(_orvane_without_fonts windows.wine_prefix_without_fonts windows.wine_shutdown_without_fonts)
+foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS_WITHOUT_FONTS)
+    _orvane_wine_test(windows.ui.${_orvane_test}.without_fonts
+        COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
+            "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
+            "${_orvane_windows_build}/tests/ui/${_orvane_test}.exe"
+        TIMEOUT 300
+        PROPERTIES
+            FIXTURES_REQUIRED "WinePrefixWithoutFonts;x11"
+            RESOURCE_LOCK "wine-prefix-without-fonts;x11-desktop")
+    set_property(TEST windows.ui.${_orvane_test}.without_fonts APPEND PROPERTY ENVIRONMENT
+        "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}-without-fonts")
+    list(APPEND _orvane_without_fonts windows.ui.${_orvane_test}.without_fonts)
+endforeach()
+# After (and so over) the shared prefix the Windows tests' environment names.
+foreach(_orvane_test IN LISTS _orvane_without_fonts)
+    set_property(TEST ${_orvane_test} APPEND PROPERTY ENVIRONMENT
+        "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-without-fonts")
+endforeach()
+set_tests_properties(windows.wine_prefix_without_fonts windows.wine_shutdown_without_fonts
+    PROPERTIES RESOURCE_LOCK wine-prefix-without-fonts)
+
 # The unzipped package driven by mouse and keyboard, as an operator would.
 find_program(XDOTOOL_EXECUTABLE xdotool)
 find_program(XCLIP_EXECUTABLE xclip)

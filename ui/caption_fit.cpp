@@ -125,8 +125,18 @@ Measures MeasuresOf(const QFontMetricsF& metrics, const QString& text)
 // How far a command button's caption is raised from the middle of its line,
 // so that its capitals and descenders, not the room above its capitals, are
 // centred: a face with much room there (Tahoma) would otherwise set its
-// letters low in a low button.
-int CaptionRaise(qreal ascent, qreal capHeight) { return qRound((ascent - capHeight) / 2); }
+// letters low in a low button. Never so far that its tallest letters (an
+// ascender, a dot) rise above the highest row they may reach: from the
+// baseline of the centred line, a whole pixel, its letters reach as far as
+// inkAbove says (asked for only where the line itself would rise above it).
+template <typename InkAbove>
+int CaptionRaise(qreal ascent, qreal capHeight, qreal baseline, qreal highestRow, InkAbove inkAbove)
+{
+    const int raise = qRound((ascent - capHeight) / 2);
+    if (baseline - raise - ascent >= highestRow - Shade)
+        return raise;
+    return std::clamp(static_cast<int>(std::floor(baseline - inkAbove() - (highestRow - Shade))), 0, raise);
+}
 
 // Whether the caption's letters stay inside their limits, in a font with
 // these measures and this ink (asked for only where the line does not fit).
@@ -141,11 +151,12 @@ bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
     qreal baseline = caption.room.top() + line.ascent;
     if (caption.alignment & Qt::AlignVCenter)
         baseline += (caption.room.height() - line.height) / 2;
-    if (caption.alignment & Qt::AlignHCenter)
-        baseline -= CaptionRaise(line.ascent, line.capHeight);
     // Drawn, the baseline falls on a whole pixel; a row that a smoothed
     // edge covers by less than half is no more than a shade.
     baseline = std::round(baseline);
+    if (caption.alignment & Qt::AlignHCenter)
+        baseline -= CaptionRaise(line.ascent, line.capHeight, baseline, caption.limits.top(),
+                                 [&] { return -ink().top(); });
     const QRectF within = caption.limits.adjusted(0, -Shade, 0, Shade);
     // The letters lie within their line: a line that fits needs no closer look.
     if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
@@ -292,7 +303,11 @@ public:
         label.rect = subElementRect(SE_PushButtonContents, button, widget);
         if (widget) {
             const QFontMetricsF metrics(widget->font());
-            label.rect.translate(0, -CaptionRaise(metrics.ascent(), metrics.capHeight()));
+            const qreal baseline
+                = std::round(label.rect.top() + metrics.ascent() + (label.rect.height() - metrics.height()) / 2);
+            // The letters keep a pixel from the outer line.
+            label.rect.translate(0, -CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, label.rect.top() + 1,
+                                                  [&] { return -metrics.tightBoundingRect(button->text).top(); }));
         }
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
         if (button->state & State_HasFocus) {

@@ -20,6 +20,13 @@ set(ORVANE_WINDOWS_UI_TESTS
     accessible_tree_test
     option_keys_test)
 
+# Of those, the ones that run a second time in a Wine prefix with no fonts
+# at all (windows.ui.NAME.without_fonts): the program then draws in the
+# faces it carries.
+set(ORVANE_WINDOWS_UI_TESTS_WITHOUT_FONTS
+    captions_fit_test
+    finder_list_text_test)
+
 # What a test sets for itself under Wine, over the Windows tests' own
 # environment. The Windows tests run with Wine's MSHTML off; the WebBrowser
 # control's test turns it on, without the Gecko engine it needs, and turns
