@@ -155,8 +155,8 @@ bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
     // edge covers by less than half is no more than a shade.
     baseline = std::round(baseline);
     if (caption.alignment & Qt::AlignHCenter)
-        baseline -= CaptionRaise(line.ascent, line.capHeight, baseline, caption.limits.top(),
-                                 [&] { return -ink().top(); });
+        baseline
+            -= CaptionRaise(line.ascent, line.capHeight, baseline, caption.limits.top(), [&] { return -ink().top(); });
     const QRectF within = caption.limits.adjusted(0, -Shade, 0, Shade);
     // The letters lie within their line: a line that fits needs no closer look.
     if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())

@@ -24,8 +24,7 @@ namespace orvane::testing {
 // more than the faint edge of a smoothed glyph.
 inline bool Differs(QRgb a, QRgb b)
 {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))})
-           > 24;
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 24;
 }
 
 // The ink of a text: where two pictures of one area differ.
@@ -79,8 +78,7 @@ inline bool SameInk(const Ink& a, const Ink& b)
 
 // The text drawn alone in this font and colour on the background, with room
 // all round; wrapped at the width when one is given, else on one line.
-inline Ink UnclippedInk(const QString& text, const QFont& font, const QColor& pen, QRgb background,
-                        int wrapWidth = 0)
+inline Ink UnclippedInk(const QString& text, const QFont& font, const QColor& pen, QRgb background, int wrapWidth = 0)
 {
     const QFontMetrics metrics(font);
     const int margin = metrics.height();

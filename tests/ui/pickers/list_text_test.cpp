@@ -36,10 +36,9 @@ const char* const DriveTexts[] = {"c: [Ijgq]", "f: [lost+found]", "/media/fjord 
 QPalette WithoutText(QPalette palette)
 {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (const auto& [text, background] : {std::pair{QPalette::Text, QPalette::Base},
-                                               std::pair{QPalette::HighlightedText, QPalette::Highlight},
-                                               std::pair{QPalette::ButtonText, QPalette::Button},
-                                               std::pair{QPalette::WindowText, QPalette::Window}})
+        for (const auto& [text, background] :
+             {std::pair{QPalette::Text, QPalette::Base}, std::pair{QPalette::HighlightedText, QPalette::Highlight},
+              std::pair{QPalette::ButtonText, QPalette::Button}, std::pair{QPalette::WindowText, QPalette::Window}})
             palette.setColor(group, text, palette.color(group, background));
     }
     return palette;
@@ -94,8 +93,7 @@ void CheckTextDrawnWhole(const QImage& with, const QImage& without, const QRect&
 {
     const Ink drawn = InkOf(with, without, area.intersected(with.rect()));
     QVERIFY2(!drawn.bounds.isEmpty(), qPrintable(QStringLiteral("%1: \"%2\" has no ink").arg(where, text)));
-    const Ink alone
-        = UnclippedInk(text, font, InkColour(with, without, drawn), without.pixel(drawn.bounds.topLeft()));
+    const Ink alone = UnclippedInk(text, font, InkColour(with, without, drawn), without.pixel(drawn.bounds.topLeft()));
     const QString report = QStringLiteral("%1: \"%2\" in %3 %4px: ink %5x%6 at %7,%8 of a row %9x%10 at %11,%12; "
                                           "unclipped %13x%14; %15 of its dots missing in place, %16 extra")
                                .arg(where, text, QFontInfo(font).family())
@@ -124,12 +122,18 @@ class ListTextTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> tree_;
-    std::unique_ptr<CurrentDirectory> cwd_;
-    std::unique_ptr<RecordingMessages> messages_;
-    std::unique_ptr<TestSystem> system_;
-    std::unique_ptr<ui::AppContext> context_;
-    std::unique_ptr<ui::fmrmaps> window_;
+    // The finder started in a tree of the test's own; what is made last goes first.
+    struct Finder {
+        // A short name, that its row need not cut short.
+        QTemporaryDir tree{QDir::tempPath() + QStringLiteral("/fjord-XXXXXX")};
+        RecordingMessages messages;
+        TestSystem system{tree.path().toStdString()};
+        ui::AppContext context = TestContext(messages, system, tree);
+        std::unique_ptr<CurrentDirectory> cwd;
+        std::unique_ptr<ui::fmrmaps> window;
+    };
+    std::unique_ptr<Finder> finder_;
+    ui::fmrmaps* window_ = nullptr;
 
     // Every row of the list that is in view, judged one by one.
     void checkRows(QAbstractItemView* list, const QString& name)
@@ -156,43 +160,32 @@ private slots:
     void initTestCase()
     {
         ui::ProvideFormFonts();
-        // A short name, that its row need not cut short.
-        tree_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/fjord-XXXXXX"));
-        QVERIFY(tree_->isValid());
-        QDir dir(tree_->path());
+        finder_ = std::make_unique<Finder>();
+        QVERIFY(finder_->tree.isValid());
+        QDir dir(finder_->tree.path());
         for (const char* name : Directories)
             QVERIFY(dir.mkdir(QString::fromLatin1(name)));
         for (const char* name : MapFiles)
             MakeFile(dir.filePath(QString::fromLatin1(name)));
-        messages_ = std::make_unique<RecordingMessages>();
-        system_ = std::make_unique<TestSystem>(tree_->path().toStdString());
-        context_ = std::make_unique<ui::AppContext>(TestContext(*messages_, *system_, *tree_));
-        cwd_ = std::make_unique<CurrentDirectory>(tree_->path());
-        window_ = std::make_unique<ui::fmrmaps>(*context_, nullptr);
-        auto* drives = Control<ui::DriveList>(window_.get(), "Drive1");
+        finder_->cwd = std::make_unique<CurrentDirectory>(finder_->tree.path());
+        finder_->window = std::make_unique<ui::fmrmaps>(finder_->context, nullptr);
+        window_ = finder_->window.get();
+        auto* drives = Control<ui::DriveList>(window_, "Drive1");
         QList<ui::Drive> offered;
         for (const char* text : DriveTexts)
-            offered.append({tree_->path() + QLatin1Char('/') + QString::fromLatin1(text), QString::fromLatin1(text)});
+            offered.append({finder_->tree.path() + QLatin1Char('/') + QString::fromLatin1(text), QString::fromLatin1(text)});
         // Offered, not chosen: the drives are not there to be read.
         drives->setDrives(offered);
         window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
         // No focus frame around a row: it is not the row's text.
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();
-        QCOMPARE(ListRows(Control<ui::FileList>(window_.get(), "File1")),
+        QCOMPARE(ListRows(Control<ui::FileList>(window_, "File1")),
                  (QStringList{"fjord.map", "Ijgq.MAP", "Infinity.map"}));
     }
 
-    void cleanupTestCase()
-    {
-        window_.reset();
-        cwd_.reset();
-        context_.reset();
-        system_.reset();
-        messages_.reset();
-        tree_.reset();
-    }
+    void cleanupTestCase() { finder_.reset(); }
 
     // Every letter the lists show, drawn alone in their font at the scales a
     // Windows desktop is set to (100 %, 125 %, 150 %).
@@ -226,13 +219,13 @@ private slots:
                                                .arg(cut)));
     }
 
-    void directoryRowsDrawnWhole() { checkRows(Control<ui::DirectoryList>(window_.get(), "Dir1"), "Dir1"); }
+    void directoryRowsDrawnWhole() { checkRows(Control<ui::DirectoryList>(window_, "Dir1"), "Dir1"); }
 
-    void fileRowsDrawnWhole() { checkRows(Control<ui::FileList>(window_.get(), "File1"), "File1"); }
+    void fileRowsDrawnWhole() { checkRows(Control<ui::FileList>(window_, "File1"), "File1"); }
 
     void driveListRowsDrawnWhole()
     {
-        auto* drives = Control<ui::DriveList>(window_.get(), "Drive1");
+        auto* drives = Control<ui::DriveList>(window_, "Drive1");
         drives->showPopup();
         QTRY_VERIFY(drives->view()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(drives->view()->window()));
@@ -250,16 +243,17 @@ private slots:
     void driveBoxDrawnWhole()
     {
         QFETCH(int, drive);
-        auto* drives = Control<ui::DriveList>(window_.get(), "Drive1");
+        auto* drives = Control<ui::DriveList>(window_, "Drive1");
         const QSignalBlocker quiet(drives);
         drives->setCurrentIndex(drive);
         QStyleOptionComboBox option;
         option.initFrom(drives);
         option.editable = false;
-        const QRect field = drives->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                            QStyle::SC_ComboBoxEditField, drives);
+        const QRect field
+            = drives->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, drives);
         const auto [with, without] = GrabWithAndWithoutText(drives, drives);
-        SaveArtifact(with, QStringLiteral("list_text_%1_Drive1_%2.png").arg(QGuiApplication::platformName()).arg(drive));
+        SaveArtifact(with,
+                     QStringLiteral("list_text_%1_Drive1_%2.png").arg(QGuiApplication::platformName()).arg(drive));
         CheckTextDrawnWhole(with, without, field, drives->currentText(), drives->font(), QStringLiteral("Drive1"));
     }
 };
