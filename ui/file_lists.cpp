@@ -7,20 +7,20 @@
 
 #include "platform.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QItemDelegate>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -195,31 +195,39 @@ int WholeLineHeight(const QFont& font)
     return metrics.height() + 2 * (beyond + 1);
 }
 
-// A list's rows as the style sizes them, but each as tall as its font's
-// letters need with the style's margins around them. Every row has the
+// A list's rows drawn by its own delegate, but each at least as tall as its
+// font's letters need. Every row has the
 // same height for one font, so a list of a million keeps laying out
 // without measuring each.
-template <typename Delegate>
-class WholeLines : public Delegate {
+class WholeLines : public QAbstractItemDelegate {
 public:
-    using Delegate::Delegate;
+    // Takes the list's place as its delegate; the list's own stays its child.
+    static void Give(QAbstractItemView* list) { list->setItemDelegate(new WholeLines(list)); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        drawn_->paint(painter, option, index);
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = Delegate::sizeHint(option, index);
+        QSize size = drawn_->sizeHint(option, index);
         if (line_ == 0 || option.font != font_) {
             font_ = option.font;
             line_ = WholeLineHeight(font_);
         }
-        // What the style adds around what it measures: the line, or the
-        // icon where that is taller.
-        const int icon = index.data(Qt::DecorationRole).isValid() ? option.decorationSize.height() : 0;
-        const int margins = std::max(0, size.height() - std::max(QFontMetrics(option.font).height(), icon));
-        size.setHeight(std::max(size.height(), std::max(line_, icon) + margins));
+        // The row sets its line in its middle: as tall as the line needs is enough.
+        size.setHeight(std::max(size.height(), line_));
         return size;
     }
 
 private:
+    explicit WholeLines(QAbstractItemView* list) : QAbstractItemDelegate(list), drawn_(list->itemDelegate())
+    {
+        connect(drawn_, &QAbstractItemDelegate::sizeHintChanged, this, &QAbstractItemDelegate::sizeHintChanged);
+    }
+
+    QAbstractItemDelegate* drawn_;
     mutable QFont font_;
     mutable int line_ = 0;
 };
@@ -558,7 +566,7 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
     DrawLettersWhole(this);
     DrawLettersWhole(view());
-    setItemDelegate(new WholeLines<QItemDelegate>(view()));
+    WholeLines::Give(view());
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             emit changed();
@@ -608,7 +616,7 @@ DirectoryList::DirectoryList(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIndentation(10);
     DrawLettersWhole(this);
-    setItemDelegate(new WholeLines<QStyledItemDelegate>(this));
+    WholeLines::Give(this);
     SelectFirstOnFirstArrow(this);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { open(item); });
 }
@@ -755,7 +763,7 @@ FileList::FileList(QWidget* parent) : QListView(parent), files_(new MapFileModel
     // million names.
     setUniformItemSizes(true);
     DrawLettersWhole(this);
-    setItemDelegate(new WholeLines<QStyledItemDelegate>(this));
+    WholeLines::Give(this);
     SelectFirstOnFirstArrow(this);
     connect(this, &QListView::clicked, this,
             [this](const QModelIndex& index) { emit fileClicked(files_->name(index.row())); });

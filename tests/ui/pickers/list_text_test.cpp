@@ -173,7 +173,8 @@ private slots:
         auto* drives = Control<ui::DriveList>(window_, "Drive1");
         QList<ui::Drive> offered;
         for (const char* text : DriveTexts)
-            offered.append({finder_->tree.path() + QLatin1Char('/') + QString::fromLatin1(text), QString::fromLatin1(text)});
+            offered.append(
+                {finder_->tree.path() + QLatin1Char('/') + QString::fromLatin1(text), QString::fromLatin1(text)});
         // Offered, not chosen: the drives are not there to be read.
         drives->setDrives(offered);
         window_->show();
