@@ -214,8 +214,8 @@ int main(int argc, char* argv[])
         const double ratio = Median(save) / Median(bare);
         std::printf("%-46s %9.1f ms   Save / bare write = %.2fx (goal 1.5x: %s)\n", "bare durable write, same bytes",
                     Median(bare), ratio, ratio <= 1.5 ? "met" : "MISSED");
-        std::printf("%-46s %9.1f ms   of which new memory first touched %.1f ms\n", "Save's own work (Save - bare write)",
-                    Median(save) - Median(bare), Median(touch));
+        std::printf("%-46s %9.1f ms   of which new memory first touched %.1f ms\n",
+                    "Save's own work (Save - bare write)", Median(save) - Median(bare), Median(touch));
     }
     Report("Create Settings on it", createSettings, 20);
     std::printf("%-46s %9.1fx the text (goal 4x: %s)\n", "peak memory, paste to Save", Median(peak),

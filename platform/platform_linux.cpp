@@ -106,10 +106,7 @@ std::string Decode(std::string_view bytes)
     return out;
 }
 
-Encoded Encode(std::string_view text)
-{
-    return EncodeInPlace(std::string(text));
-}
+Encoded Encode(std::string_view text) { return EncodeInPlace(std::string(text)); }
 
 Encoded EncodeInPlace(std::string text)
 {

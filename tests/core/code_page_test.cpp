@@ -22,11 +22,11 @@ TEST(CodePage, WindowsLatinCharacters)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"plain ASCII ?", "plain ASCII ?"},
-        {"\xC3\xA9", "\xE9"},          // é
-        {"\xE2\x82\xAC", "\x80"},      // €
-        {"\xE2\x80\x9C", "\x93"},      // left double quotation mark
-        {"\xC5\xB8", "\x9F"},          // Ÿ
-        {"\xC2\x81", "\x81"},          // a gap of Windows-1252 keeps its byte
+        {"\xC3\xA9", "\xE9"},      // é
+        {"\xE2\x82\xAC", "\x80"},  // €
+        {"\xE2\x80\x9C", "\x93"},  // left double quotation mark
+        {"\xC5\xB8", "\x9F"},      // Ÿ
+        {"\xC2\x81", "\x81"},      // a gap of Windows-1252 keeps its byte
         {"", ""},
         // Every run of ASCII after a character of two or three bytes moves
         // to where its bytes now go.
