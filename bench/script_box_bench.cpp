@@ -8,6 +8,9 @@
 // Save is set beside the bare durable write of the same bytes into the same
 // directory (write, fsync, rename, fsync of the directory): the opener is the
 // tests' stand-in, which answers at once, so its start costs nothing here.
+// What Save does besides is shown beside the time the kernel takes to hand
+// out and first touch as much new memory as the script's bytes: Save holds
+// the script once, so it pays that at least.
 // Peak memory is the most the process held above the window at rest (the
 // benchmark's own copy of the script included in neither), as a multiple of
 // the script's length.
@@ -121,6 +124,17 @@ double BareDurableWrite(const QString& directory, const QByteArray& bytes)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// Touching as many bytes of new memory as the script takes, as Save must to
+// hold it once: the kernel's part of Save, which no conversion can save.
+double FirstTouch(qsizetype bytes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::string memory(static_cast<std::size_t>(bytes), 'x');
+    const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return memory.back() == 'x' ? milliseconds : 0;
+}
+
 // The process's resident memory now and at its peak since the last reset, in
 // bytes (Linux: /proc/self/status).
 long long StatusKilobytes(const char* field)
@@ -161,7 +175,7 @@ int main(int argc, char* argv[])
     const double megabytes = static_cast<double>(script.size()) / 1e6;
     std::printf("A script of 1 000 000 lines (%.1f MB); %d runs each, medians.\n", megabytes, runs);
 
-    std::vector<double> paste, createMap, save, bare, createSettings, oneLine, peak;
+    std::vector<double> paste, createMap, save, bare, touch, createSettings, oneLine, peak;
     for (int run = 0; run < runs; ++run) {
         double stall = 0;
         {
@@ -184,6 +198,7 @@ int main(int argc, char* argv[])
                 const QByteArray bytes = written.readAll();
                 written.close();
                 bare.push_back(BareDurableWrite(desk.dir.path(), bytes));
+                touch.push_back(FirstTouch(bytes.size()));
             }
             createSettings.push_back(Milliseconds([&] { desk.click("Command6"); }, desk.window.get()));
             stall = std::max({createMap.back(), save.back(), createSettings.back()});
@@ -199,6 +214,8 @@ int main(int argc, char* argv[])
         const double ratio = Median(save) / Median(bare);
         std::printf("%-46s %9.1f ms   Save / bare write = %.2fx (goal 1.5x: %s)\n", "bare durable write, same bytes",
                     Median(bare), ratio, ratio <= 1.5 ? "met" : "MISSED");
+        std::printf("%-46s %9.1f ms   of which new memory first touched %.1f ms\n",
+                    "Save's own work (Save - bare write)", Median(save) - Median(bare), Median(touch));
     }
     Report("Create Settings on it", createSettings, 20);
     std::printf("%-46s %9.1fx the text (goal 4x: %s)\n", "peak memory, paste to Save", Median(peak),

@@ -136,7 +136,7 @@ void CheckSave(FuzzedDataProvider& data, const std::string& script)
 
     const SaveOutcome outcome = SaveInitFile(script, start, system);
     const std::string expected = start == YesNoChoice::Yes ? Appended(script, "sv_mapcycle_begin") : script;
-    FUZZ_CHECK(outcome.script == expected);
+    FUZZ_CHECK(script + outcome.added == expected);
     FUZZ_CHECK(outcome.path == std::string("dir") + platform::PathSeparator + "Init.TXT");
 
     const platform::Encoded encoded = platform::Encode(expected);

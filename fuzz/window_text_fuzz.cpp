@@ -123,12 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const script::MapLine line = script::CreateMap({}, script::MapChoice{script::MapChoice::CustomOption},
                                                    txtc.text().toStdString(), gameType);
     FUZZ_CHECK(box.appendScript(line.script));
-    std::string current = box.script();
-    const std::size_t read = current.size();
     const MemorySystem system;
     const script::SaveOutcome saved
-        = script::SaveInitFile(std::move(current), start ? script::YesNoChoice::Yes : script::YesNoChoice::No, system);
-    FUZZ_CHECK(box.appendScript(std::string_view(saved.script).substr(read)));
+        = script::SaveInitFile(box.script(), start ? script::YesNoChoice::Yes : script::YesNoChoice::No, system);
+    FUZZ_CHECK(box.appendScript(saved.added));
 
     std::vector<std::string> shown;
     for (const QString& shownLine : ShownLines(box)) {

@@ -78,6 +78,10 @@ struct Encoded {
 // well-formed UTF-8; the failure names the first such place.
 Encoded Encode(std::string_view utf8);
 
+// The same, with the bytes written over the text's own: no character takes
+// more bytes in the code page than in UTF-8, so a long text is not copied.
+Encoded EncodeInPlace(std::string utf8);
+
 // "U+4E2D": how a refused character is named to the operator.
 std::string CodePointName(char32_t codePoint);
 

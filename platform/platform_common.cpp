@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane::platform {
 
 std::string JoinPath(std::string_view directory, std::string_view name)
@@ -200,6 +204,12 @@ char32_t Next(std::string_view text, std::size_t& pos)
 
 std::size_t EndOfAscii(std::string_view text, std::size_t pos)
 {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: their high bits, gathered, are all clear.
+    while (pos + 16 <= text.size()
+           && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos))) == 0)
+        pos += 16;
+#endif
     constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     while (pos + 8 <= text.size()) {
         std::uint64_t word;

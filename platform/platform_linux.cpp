@@ -106,37 +106,36 @@ std::string Decode(std::string_view bytes)
     return out;
 }
 
-Encoded Encode(std::string_view text)
+Encoded Encode(std::string_view text) { return EncodeInPlace(std::string(text)); }
+
+Encoded EncodeInPlace(std::string text)
 {
     const CodePage& page = ActiveCodePage();
-    Encoded result;
-    result.bytes.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (page.asciiCompatible) {
-            // Scripts are almost all ASCII: copy each run of it whole.
-            const std::size_t end = utf8::EndOfAscii(text, pos);
-            result.bytes.append(text, pos, end - pos);
-            pos = end;
-            if (pos == text.size())
-                break;
-        }
+    // Scripts are almost all ASCII: each run of it is skipped, or moved, whole.
+    const auto endOfAscii = [&](std::size_t pos) { return page.asciiCompatible ? utf8::EndOfAscii(text, pos) : pos; };
+
+    // Read through first, so that a failure is named from the text as given.
+    for (std::size_t pos = endOfAscii(0); pos < text.size(); pos = endOfAscii(pos)) {
         const std::size_t start = pos;
         const char32_t cp = utf8::Next(text, pos);
-        if (cp == utf8::Malformed) {
-            result.bytes.clear();
-            result.failure = detail::MalformedAt(text, start);
-            return result;
-        }
-        const auto found = page.fromUnicode.find(cp);
-        if (found == page.fromUnicode.end()) {
-            result.bytes.clear();
-            result.failure = detail::NotInCodePageAt(text, start, cp);
-            return result;
-        }
-        result.bytes.push_back(static_cast<char>(found->second));
+        if (cp == utf8::Malformed)
+            return {{}, detail::MalformedAt(text, start)};
+        if (!page.fromUnicode.contains(cp))
+            return {{}, detail::NotInCodePageAt(text, start, cp)};
     }
-    return result;
+
+    // Each byte goes where the text has been read already.
+    std::size_t to = endOfAscii(0);
+    for (std::size_t from = to; from < text.size();) {
+        const std::size_t end = endOfAscii(from);
+        std::memmove(text.data() + to, text.data() + from, end - from);
+        to += end - from;
+        from = end;
+        if (from < text.size())
+            text[to++] = static_cast<char>(page.fromUnicode.at(utf8::Next(text, from)));
+    }
+    text.resize(to);
+    return {std::move(text), std::nullopt};
 }
 
 void PrepareProcess()

@@ -374,6 +374,15 @@ Encoded Encode(std::string_view text)
     return result;
 }
 
+Encoded EncodeInPlace(std::string text)
+{
+    // Every code page Windows runs in holds ASCII as it is, and a UTF-8 one
+    // all of Unicode: there the text is its own bytes.
+    if (AnsiIsUtf8() ? utf8::FirstMalformed(text) == std::string_view::npos : utf8::EndOfAscii(text, 0) == text.size())
+        return {std::move(text), std::nullopt};
+    return Encode(text);
+}
+
 Result<std::string> System::ExecutableDirectory() const
 {
     std::wstring buffer(MAX_PATH, L'\0');

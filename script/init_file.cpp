@@ -15,19 +15,20 @@ Result<std::string> InitFilePath(const platform::System& system)
 SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system)
 {
     SaveOutcome outcome;
-    if (startServer == YesNoChoice::Yes)
+    if (startServer == YesNoChoice::Yes) {
+        const std::size_t given = script.size();
         script = AppendLine(std::move(script), StartLine);
+        outcome.added = script.substr(given);
+    }
 
     const Result<std::string> path = InitFilePath(system);
     if (!path) {
-        outcome.script = std::move(script);
         outcome.message = platform::NoProgramDirectoryMessage(InitFileName, path.reason());
         return outcome;
     }
     outcome.path = path.value();
 
-    const platform::Encoded encoded = platform::Encode(script);
-    outcome.script = std::move(script);
+    const platform::Encoded encoded = platform::EncodeInPlace(std::move(script));
     if (encoded.failure) {
         outcome.message = platform::UnencodableMessage(outcome.path, *encoded.failure, system.Exists(outcome.path));
         return outcome;

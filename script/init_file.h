@@ -20,7 +20,9 @@ inline constexpr std::string_view StartLine = "sv_mapcycle_begin";
 Result<std::string> InitFilePath(const platform::System& system);
 
 struct SaveOutcome {
-    InitScript script;    // with the start line when the operator asked for it
+    // What Save added at the script's end: the start line and the break
+    // before it when the operator asked for it, else nothing.
+    std::string added;
     std::string path;
     bool written = false;  // Init.TXT holds the script: the shell is to open it
     // What the operator must be told now (no title of its own), if anything.
@@ -28,7 +30,8 @@ struct SaveOutcome {
 };
 
 // Appends the start line when startServer is Yes and replaces Init.TXT with
-// the script in the system's code page. A script the code page cannot hold
+// the script in the system's code page, converted in the script's own
+// storage: a long script is not copied. A script the code page cannot hold
 // is not written, and neither it nor a failed write changes the old file.
 // Opening a written file
 // is the caller's: the shell's answer may come after this returns, and only

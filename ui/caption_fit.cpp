@@ -165,75 +165,134 @@ bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
     return drawn.top() >= within.top() && drawn.bottom() <= within.bottom();
 }
 
+// A caption's line in one font: its measures, and its letters' ink, looked
+// at only where the line alone does not settle whether it fits.
+struct Line {
+    QFontMetricsF metrics;
+    Measures measures;
+    std::optional<QRectF> ink;
+
+    Line(const QFont& font, const QString& text) : metrics(font), measures(MeasuresOf(metrics, text)) {}
+
+    const QRectF& inkOf(const QString& text)
+    {
+        if (!ink)
+            ink = metrics.tightBoundingRect(text);
+        return *ink;
+    }
+};
+
 // Whether the caption's letters stay inside their limits in this font. A
 // line's descent below letters that have none may fall outside, as on the
 // form.
+bool Fits(const CaptionRoom& caption, Line& line)
+{
+    if (caption.wraps) {
+        const QRectF block = line.metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
+        return block.right() <= caption.limits.right()
+               && block.bottom() - line.metrics.descent() <= caption.limits.bottom();
+    }
+    return FitsMeasured(caption, line.measures, [&] { return line.inkOf(caption.text); });
+}
+
 bool Fits(const CaptionRoom& caption, const QFont& font)
 {
-    const QFontMetricsF metrics(font);
-    if (caption.wraps) {
-        const QRectF block = metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
-        return block.right() <= caption.limits.right() && block.bottom() - metrics.descent() <= caption.limits.bottom();
-    }
-    return FitsMeasured(caption, MeasuresOf(metrics, caption.text),
-                        [&] { return metrics.tightBoundingRect(caption.text); });
+    Line line(font, caption.text);
+    return Fits(caption, line);
+}
+
+// Hinting sets a line's ascent and descent and its letters' ink on whole
+// pixels, so a smaller size's measures are not this size's scaled: where
+// the search for a size begins, each is taken this much more favourably.
+// (Where it begins decides only how many sizes it measures, not the size.)
+constexpr qreal HintingAllowance = 0.5;
+
+// Whether the caption may fit at a size whose measures are this line's
+// scaled by k, with the allowance for hinting.
+bool MayFitScaled(const CaptionRoom& caption, Line& line, qreal k)
+{
+    const Measures& m = line.measures;
+    const Measures scaled{m.advance * k - HintingAllowance, m.ascent * k - HintingAllowance,
+                          m.descent * k - HintingAllowance, m.height * k - 2 * HintingAllowance, m.capHeight * k};
+    return FitsMeasured(caption, scaled, [&] {
+        const QRectF& ink = line.inkOf(caption.text);
+        return QRectF(ink.topLeft() * k, ink.size() * k).adjusted(0, HintingAllowance, 0, -HintingAllowance);
+    });
 }
 
 // The font the caption is drawn in: the form's where it fits, else a narrower
-// cut, else a smaller size.
+// cut, else the largest smaller size at which it fits.
 QFont FittedFont(const CaptionRoom& caption, const QFont& form)
 {
-    if (Fits(caption, form))
+    Line formLine(form, caption.text);
+    if (Fits(caption, formLine))
         return form;
     // Every candidate keeps the form's other settings: one that only
     // differs from it in a setting would be a font to load for nothing.
     QFont font = form;
-    const qreal formAdvance = QFontMetricsF(form).horizontalAdvance(caption.text);
-    if (formAdvance > caption.limits.width() && !caption.wraps) {
+    std::optional<Line> narrowLine;
+    if (formLine.measures.advance > caption.limits.width() && !caption.wraps) {
         // The form's own face (a machine that has it uses it) has no narrow
         // cut; a stand-in may have one.
         if (const QString cut = NarrowCutOf(QFontInfo(form).family()); !cut.isEmpty()) {
             QFont narrow = form;
             narrow.setFamilies({cut});
-            if (QFontMetricsF(narrow).horizontalAdvance(caption.text) < formAdvance)
+            narrowLine.emplace(narrow, caption.text);
+            if (narrowLine->measures.advance >= formLine.measures.advance)
+                narrowLine.reset();
+            else if (Fits(caption, *narrowLine))
+                return narrow;
+            else
                 font = narrow;
         }
     }
-    if (Fits(caption, font))
-        return font;
-    // Lowered in quarter points, each size tried is a font to load: the
-    // first tried is the largest whose measures, scaled from this size's,
-    // fit; from there down by real measure.
+    Line& line = narrowLine ? *narrowLine : formLine;
+    // Lowered in quarter points, each size tried is a font to load. The
+    // first tried is the largest that this size's measures, scaled, leave
+    // possible; from there by real measure: up while the next size fits
+    // too, else down until one does.
     constexpr qreal Step = 0.25;
     const qreal points = font.pointSizeF();
+    if (points - Step < SmallestPoints)
+        return font;
     qreal size = points - Step;
-    if (!caption.wraps) {
-        const QFontMetricsF metrics(font);
-        const Measures line = MeasuresOf(metrics, caption.text);
-        const QRectF ink = metrics.tightBoundingRect(caption.text);
-        for (; size - Step >= SmallestPoints; size -= Step) {
-            const qreal k = size / points;
-            const Measures scaled{line.advance * k, line.ascent * k, line.descent * k, line.height * k,
-                                  line.capHeight * k};
-            if (FitsMeasured(caption, scaled, [&] { return QRectF(ink.topLeft() * k, ink.size() * k); }))
+    if (!caption.wraps)
+        while (size - Step >= SmallestPoints && !MayFitScaled(caption, line, size / points))
+            size -= Step;
+    const auto fitsAt = [&](qreal candidate) {
+        QFont sized = font;
+        sized.setPointSizeF(candidate);
+        return Fits(caption, sized);
+    };
+    if (fitsAt(size)) {
+        while (size + Step < points && fitsAt(size + Step))
+            size += Step;
+    } else {
+        while (size - Step >= SmallestPoints) {
+            size -= Step;
+            if (fitsAt(size))
                 break;
         }
     }
-    font.setPointSizeF(std::max(SmallestPoints, size));
-    while (!Fits(caption, font) && font.pointSizeF() - Step >= SmallestPoints)
-        font.setPointSizeF(font.pointSizeF() - Step);
+    font.setPointSizeF(size);
     return font;
 }
 
 // What decides a caption's fitted font: its text, its font and its room.
-QString FitKey(const CaptionRoom& caption, const QFont& form)
+struct FitKey {
+    QString text;
+    QFont font;
+    QRectF room;
+    QRectF limits;
+    int layout;
+
+    bool operator==(const FitKey&) const = default;
+};
+
+size_t qHash(const FitKey& key, size_t seed = 0)
 {
-    const auto rect = [](const QRectF& r) {
-        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
-    return QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
-        .arg(caption.text, form.key(), rect(caption.room), rect(caption.limits))
-        .arg(int(caption.alignment) | int(caption.wraps) << 16);
+    return qHashMulti(seed, key.text, key.font, key.room.x(), key.room.y(), key.room.width(), key.room.height(),
+                      key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout);
 }
 
 void FitCaption(QWidget* control)
@@ -243,9 +302,10 @@ void FitCaption(QWidget* control)
         return;
     // The fonts in use stay the same for the process: a caption measured
     // once need not be measured again.
-    static QHash<QString, QFont> fitted;
+    static QHash<FitKey, QFont> fitted;
     const QFont form = control->font();
-    const QString key = FitKey(*caption, form);
+    const FitKey key{caption->text, form, caption->room, caption->limits,
+                     int(caption->alignment) | int(caption->wraps) << 16};
     auto known = fitted.constFind(key);
     if (known == fitted.cend())
         known = fitted.insert(key, FittedFont(*caption, form));

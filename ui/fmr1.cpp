@@ -354,12 +354,8 @@ void Fmr1::tellUnshown(const Status& shown)
 
 void Fmr1::saveInitFile()
 {
-    std::string current = txt1->script();
-    const std::size_t read = current.size();
-    script::SaveOutcome outcome = script::SaveInitFile(std::move(current), Answer(startGroup_), context_.system);
-    // Save only appends to the script it is given (the start line): the box
-    // gains what follows what was read.
-    tellUnshown(txt1->appendScript(std::string_view(outcome.script).substr(read)));
+    const script::SaveOutcome outcome = script::SaveInitFile(txt1->script(), Answer(startGroup_), context_.system);
+    tellUnshown(txt1->appendScript(outcome.added));
     if (outcome.message)
         context_.messages.inform(this, QString::fromStdString(*outcome.message));
     if (outcome.written)

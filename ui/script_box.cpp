@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvane::ui {
 namespace {
 
@@ -127,19 +131,57 @@ qsizetype LongestLineAt(const QTextCursor& cursor, const DocumentText& text)
     return std::max({text.longestLine, text.firstLine + around, text.lastLine + around});
 }
 
+// The end of the run of ASCII units that starts at from. Scripts are almost
+// all ASCII, so the run is tested eight units at a time.
+const char16_t* EndOfAscii(const char16_t* from, const char16_t* const end)
+{
+    constexpr std::uint64_t notAscii = 0xFF80FF80FF80FF80U;
+    while (end - from >= 8) {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::memcpy(&low, from, sizeof low);
+        std::memcpy(&high, from + 4, sizeof high);
+        if ((low | high) & notAscii)
+            break;
+        from += 8;
+    }
+    while (from < end && *from < 0x80)
+        ++from;
+    return from;
+}
+
+// Writes the ASCII units [from, end) as bytes at to.
+void NarrowAscii(const char16_t* from, const char16_t* const end, char* to)
+{
+#if defined(__SSE2__)
+    for (; end - from >= 16; from += 16, to += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
+    }
+#endif
+    while (from < end)
+        *to++ = static_cast<char>(*from++);
+}
+
 // Appends text as UTF-8, each line separator as CR LF. A surrogate without
 // its other half becomes '?', as QString::toStdString() makes it.
 void AppendUtf8(std::string& out, QStringView text)
 {
     // The bytes counted first, then written without a check per byte.
-    const char16_t* from = text.utf16();
-    const char16_t* const end = from + text.size();
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
     std::size_t bytes = 0;
-    for (const char16_t* at = from; at < end; ++at) {
-        const char16_t c = *at;
-        bytes += c < 0x80 ? 1 : c < 0x800 || c == QChar::LineSeparator ? 2 : QChar::isSurrogate(c) ? 1 : 3;
+    for (const char16_t* at = begin; at < end;) {
+        const char16_t* const ascii = EndOfAscii(at, end);
+        bytes += static_cast<std::size_t>(ascii - at);
+        if (ascii == end)
+            break;
+        const char16_t c = *ascii;
+        at = ascii + 1;
+        bytes += c < 0x800 || c == QChar::LineSeparator ? 2 : QChar::isSurrogate(c) ? 1 : 3;
         // A pair takes four bytes: one for each half would make two.
-        if (QChar::isHighSurrogate(c) && at + 1 < end && QChar::isLowSurrogate(at[1])) {
+        if (QChar::isHighSurrogate(c) && at < end && QChar::isLowSurrogate(*at)) {
             bytes += 3;
             ++at;
         }
@@ -147,26 +189,15 @@ void AppendUtf8(std::string& out, QStringView text)
     const std::size_t start = out.size();
     out.resize(start + bytes);
     char* to = out.data() + start;
-    while (from < end) {
-        // Eight units of ASCII at a time.
-        while (end - from >= 8) {
-            std::uint64_t low = 0;
-            std::uint64_t high = 0;
-            std::memcpy(&low, from, sizeof low);
-            std::memcpy(&high, from + 4, sizeof high);
-            if ((low | high) & 0xFF80FF80FF80FF80U)
-                break;
-            for (int k = 0; k < 8; ++k)
-                to[k] = static_cast<char>(from[k]);
-            from += 8;
-            to += 8;
-        }
+    for (const char16_t* from = begin; from < end;) {
+        const char16_t* const ascii = EndOfAscii(from, end);
+        NarrowAscii(from, ascii, to);
+        to += ascii - from;
+        from = ascii;
         if (from == end)
             break;
         const char16_t c = *from++;
-        if (c < 0x80) {
-            *to++ = static_cast<char>(c);
-        } else if (c == QChar::LineSeparator) {
+        if (c == QChar::LineSeparator) {
             *to++ = '\r';
             *to++ = '\n';
         } else if (c < 0x800) {

@@ -22,17 +22,22 @@ TEST(CodePage, WindowsLatinCharacters)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"plain ASCII ?", "plain ASCII ?"},
-        {"\xC3\xA9", "\xE9"},          // é
-        {"\xE2\x82\xAC", "\x80"},      // €
-        {"\xE2\x80\x9C", "\x93"},      // left double quotation mark
-        {"\xC5\xB8", "\x9F"},          // Ÿ
-        {"\xC2\x81", "\x81"},          // a gap of Windows-1252 keeps its byte
+        {"\xC3\xA9", "\xE9"},      // é
+        {"\xE2\x82\xAC", "\x80"},  // €
+        {"\xE2\x80\x9C", "\x93"},  // left double quotation mark
+        {"\xC5\xB8", "\x9F"},      // Ÿ
+        {"\xC2\x81", "\x81"},      // a gap of Windows-1252 keeps its byte
         {"", ""},
+        // Every run of ASCII after a character of two or three bytes moves
+        // to where its bytes now go.
+        {"Sv_name \"Caf\xC3\xA9\"\r\nSv_motd \xE2\x80\x9Cok\xE2\x80\x9D \xC3\xA9t\xC3\xA9",
+         "Sv_name \"Caf\xE9\"\r\nSv_motd \x93ok\x94 \xE9t\xE9"},
     };
     for (const auto& [utf8, bytes] : cases) {
-        const Encoded encoded = Encode(utf8);
-        EXPECT_FALSE(encoded.failure) << utf8;
-        EXPECT_EQ(encoded.bytes, bytes) << utf8;
+        for (const Encoded& encoded : {Encode(utf8), EncodeInPlace(utf8)}) {
+            EXPECT_FALSE(encoded.failure) << utf8;
+            EXPECT_EQ(encoded.bytes, bytes) << utf8;
+        }
         EXPECT_EQ(Decode(bytes), utf8);
     }
 }
@@ -50,11 +55,12 @@ TEST(CodePage, RefusesWhatItCannotRepresentInsteadOfSubstituting)
         {"ok\r\n\xC3\xA9\r\n\xE2\x84\xA2\xCE\xA9", 0x03A9, 3}, // ™ is in the code page, Ω is not
     };
     for (const Case& c : cases) {
-        const Encoded encoded = Encode(c.text);
-        ASSERT_TRUE(encoded.failure) << c.text;
-        EXPECT_EQ(encoded.failure->codePoint, c.codePoint) << c.text;
-        EXPECT_EQ(encoded.failure->line, c.line) << c.text;
-        EXPECT_TRUE(encoded.bytes.empty());
+        for (const Encoded& encoded : {Encode(c.text), EncodeInPlace(c.text)}) {
+            ASSERT_TRUE(encoded.failure) << c.text;
+            EXPECT_EQ(encoded.failure->codePoint, c.codePoint) << c.text;
+            EXPECT_EQ(encoded.failure->line, c.line) << c.text;
+            EXPECT_TRUE(encoded.bytes.empty());
+        }
     }
 }
 

@@ -48,7 +48,7 @@ TEST_F(SaveInitFileTest, WritesTheScript)
 {
     const std::string script = "Sv_name \"x\"\r\nsv_maxplayers 16";
     const SaveOutcome outcome = save(script);
-    EXPECT_EQ(outcome.script, script);
+    EXPECT_EQ(outcome.added, "");
     EXPECT_EQ(outcome.path, initFile());
     EXPECT_TRUE(outcome.written);
     EXPECT_FALSE(outcome.message);
@@ -70,7 +70,7 @@ TEST_F(SaveInitFileTest, TheStartQuestionDecidesTheFinalLine)
     };
     for (const Case& c : cases) {
         const SaveOutcome outcome = save(c.script, c.start);
-        EXPECT_EQ(outcome.script, c.expected);
+        EXPECT_EQ(c.script + outcome.added, c.expected);
         EXPECT_EQ(ReadBytes(initFile()), c.expected);
         EXPECT_TRUE(outcome.written);
     }
@@ -85,9 +85,9 @@ TEST_F(SaveInitFileTest, EmptyScriptWithYesIsNineteenBytes)
 TEST_F(SaveInitFileTest, SavingTwiceWithYesAddsTheFinalLineTwice)
 {
     const SaveOutcome first = save("x", YesNoChoice::Yes);
-    const SaveOutcome second = save(first.script, YesNoChoice::Yes);
-    EXPECT_EQ(second.script, "x\r\nsv_mapcycle_begin\r\nsv_mapcycle_begin");
-    EXPECT_EQ(ReadBytes(initFile()), second.script);
+    const SaveOutcome second = save("x" + first.added, YesNoChoice::Yes);
+    EXPECT_EQ(second.added, "\r\nsv_mapcycle_begin");
+    EXPECT_EQ(ReadBytes(initFile()), "x\r\nsv_mapcycle_begin\r\nsv_mapcycle_begin");
 }
 
 TEST_F(SaveInitFileTest, AnOlderLongerFileLeavesNoTail)
@@ -120,7 +120,7 @@ TEST_F(SaveInitFileTest, AnUnwritableDirectoryIsReported)
     TestSystem blocked(notADirectory);
     const SaveOutcome outcome = SaveInitFile("x", YesNoChoice::Yes, blocked);
     EXPECT_FALSE(outcome.written);
-    EXPECT_EQ(outcome.script, "x\r\nsv_mapcycle_begin");
+    EXPECT_EQ(outcome.added, "\r\nsv_mapcycle_begin");
     ASSERT_TRUE(outcome.message);
     const std::string path = notADirectory + platform::PathSeparator + "Init.TXT";
     EXPECT_EQ(outcome.message->rfind("Could not write '" + path + "': ", 0), 0u) << *outcome.message;
@@ -180,7 +180,7 @@ TEST_F(SaveInitFileTest, AFileSizeLimitIsReportedAndTheScriptKept)
         const bool reported = outcome.message
                               == "Could not write '" + initFile()
                                      + "': File too large.\nNothing was written; the file is as it was.";
-        return reported && !outcome.written && outcome.script == script + "\r\nsv_mapcycle_begin" ? 0 : 1;
+        return reported && !outcome.written && outcome.added == "\r\nsv_mapcycle_begin" ? 0 : 1;
     });
     EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code << ", signal " << end.signal;
     EXPECT_EQ(ReadBytes(initFile()), "the old script");

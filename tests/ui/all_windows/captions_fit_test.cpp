@@ -99,6 +99,7 @@ private slots:
 
     void captionDrawnWhole_data();
     void captionDrawnWhole();
+    void captionNoSmallerThanNeeded();
     void screenshots();
 
 private:
@@ -130,6 +131,74 @@ void CaptionsFitTest::captionDrawnWhole_data()
     QVERIFY2(rows >= 55, qPrintable(QString::number(rows)));
 }
 
+// Whether the control's caption, as drawn in the window, is whole: its ink
+// inside the control's content with a pixel to spare, and the same ink as
+// the text drawn unclipped in the same font; with what was seen, and the
+// background the caption is drawn on.
+struct Judged {
+    bool whole = false;
+    QString report;
+    QRgb background = 0;
+};
+
+Judged DrawnWhole(QWidget* window, const Captioned& caption)
+{
+    Judged judged;
+    QString& report = judged.report;
+    QWidget* widget = caption.control;
+    // The window as drawn, and again with this caption taken away.
+    const QImage with = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    SetCaption(widget, QString());
+    const QImage without = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    SetCaption(widget, caption.text);
+    if (with.devicePixelRatio() != 1) {
+        report = QStringLiteral("drawn at a device pixel ratio of %1").arg(with.devicePixelRatio());
+        return judged;
+    }
+
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const Ink drawn = InkOf(with, without, place.intersected(with.rect()));
+    const QRect content = caption.content.translated(place.topLeft()).adjusted(1, 1, -1, -1);
+    // The background where the caption's ink begins, without it.
+    judged.background = without.pixel(drawn.bounds.isEmpty() ? content.center() : drawn.bounds.topLeft());
+    const Ink alone = Unclipped(caption, judged.background);
+    report = QStringLiteral("\"%1\" in %2 %3pt: ink %4x%5 at %6,%7 in %8x%9 at %10,%11 (a pixel in from the edge); "
+                            "unclipped %12x%13; %14 of its dots missing in place, %15 extra")
+                 .arg(caption.text, QFontInfo(widget->font()).family())
+                 .arg(widget->font().pointSizeF())
+                 .arg(drawn.bounds.width())
+                 .arg(drawn.bounds.height())
+                 .arg(drawn.bounds.x() - place.x())
+                 .arg(drawn.bounds.y() - place.y())
+                 .arg(content.width())
+                 .arg(content.height())
+                 .arg(content.x() - place.x())
+                 .arg(content.y() - place.y())
+                 .arg(alone.bounds.width())
+                 .arg(alone.bounds.height())
+                 .arg(Unmatched(alone, drawn))
+                 .arg(Unmatched(drawn, alone));
+    judged.whole = !drawn.bounds.isEmpty() && content.contains(drawn.bounds) && SameInk(drawn, alone);
+    return judged;
+}
+
+// How wide a caption's line may be: from where the control sets its text
+// to a pixel from its content's far edge (a command button centres it).
+qreal LineRoom(const Captioned& caption)
+{
+    const QRect content = caption.content.adjusted(1, 1, -1, -1);
+    if (auto* option = qobject_cast<QRadioButton*>(caption.control)) {
+        QStyleOptionButton style;
+        style.initFrom(option);
+        style.text = option->text();
+        const QRect text = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option);
+        return content.right() + 1 - std::max(text.left(), content.left());
+    }
+    if (auto* label = qobject_cast<QLabel*>(caption.control))
+        return content.width() - 2 * label->margin();
+    return content.width();
+}
+
 void CaptionsFitTest::captionDrawnWhole()
 {
     QFETCH(QString, form);
@@ -141,47 +210,59 @@ void CaptionsFitTest::captionDrawnWhole()
     const std::optional<Captioned> caption = CaptionedControl(widget);
     QVERIFY(caption);
 
-    // The window as drawn, and again with this caption taken away.
-    const QImage with = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    SetCaption(widget, QString());
-    const QImage without = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    SetCaption(widget, caption->text);
-    QVERIFY(with.devicePixelRatio() == 1);
-
-    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const Ink drawn = InkOf(with, without, place.intersected(with.rect()));
-    const QRect content = caption->content.translated(place.topLeft()).adjusted(1, 1, -1, -1);
-    // The background where the caption's ink begins, without it.
-    const QRgb background = without.pixel(drawn.bounds.isEmpty() ? content.center() : drawn.bounds.topLeft());
-    const Ink alone = Unclipped(*caption, background);
-    const QString report
-        = QStringLiteral("\"%1\" in %2 %3pt: ink %4x%5 at %6,%7 in %8x%9 at %10,%11 (a pixel in from the edge); "
-                         "unclipped %12x%13; %14 of its dots missing in place, %15 extra")
-              .arg(caption->text, QFontInfo(widget->font()).family())
-              .arg(widget->font().pointSizeF())
-              .arg(drawn.bounds.width())
-              .arg(drawn.bounds.height())
-              .arg(drawn.bounds.x() - place.x())
-              .arg(drawn.bounds.y() - place.y())
-              .arg(content.width())
-              .arg(content.height())
-              .arg(content.x() - place.x())
-              .arg(content.y() - place.y())
-              .arg(alone.bounds.width())
-              .arg(alone.bounds.height())
-              .arg(Unmatched(alone, drawn))
-              .arg(Unmatched(drawn, alone));
-    qInfo().noquote() << report;
-    QVERIFY2(!drawn.bounds.isEmpty(), qPrintable(report));
-    QVERIFY2(content.contains(drawn.bounds), qPrintable(report));
-    QVERIFY2(SameInk(drawn, alone), qPrintable(report));
+    const Judged judged = DrawnWhole(window, *caption);
+    qInfo().noquote() << judged.report;
+    QVERIFY2(judged.whole, qPrintable(judged.report));
     // A glyph the font draws with no ink is lost in place and unclipped alike.
     // Blanks and format characters (the word joiner) have none by nature.
     for (const QChar c : caption->text)
         if (!c.isSpace() && c.category() != QChar::Other_Format)
-            QVERIFY2(
-                !Unclipped({caption->control, QString(c), caption->content, caption->pen}, background).bounds.isEmpty(),
-                qPrintable(QStringLiteral("%1 draws no %2").arg(QFontInfo(widget->font()).family(), c)));
+            QVERIFY2(!Unclipped({caption->control, QString(c), caption->content, caption->pen}, judged.background)
+                          .bounds.isEmpty(),
+                     qPrintable(QStringLiteral("%1 draws no %2").arg(QFontInfo(widget->font()).family(), c)));
+}
+
+// A caption is made smaller only as far as it must be: in the main window,
+// every caption drawn smaller than the form gives it would not be drawn
+// whole a quarter point larger.
+void CaptionsFitTest::captionNoSmallerThanNeeded()
+{
+#ifdef Q_OS_WIN
+    // There the letters' bounds that the font engine reports, by which the
+    // fitting judges them, may reach beyond their drawn ink: a lowered
+    // caption may then look whole a quarter point larger.
+    QSKIP("the font engine's letter bounds may reach beyond the drawn ink");
+#endif
+    QWidget* window = testing::OpenWindow(QStringLiteral("Fmr1"));
+    QVERIFY(window);
+    // The same form, never shown, so never fitted: the fonts the form gives.
+    ui::Fmr1 unfitted(desk->context);
+    int changed = 0;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const std::optional<Captioned> caption = CaptionedControl(control);
+        auto* twin = unfitted.findChild<QWidget*>(control->objectName());
+        if (control->objectName().isEmpty() || !control->isVisibleTo(window) || !caption || !twin
+            || control->font() == twin->font())
+            continue;
+        const QFont fitted = control->font();
+        if (fitted.pointSizeF() >= twin->font().pointSizeF())
+            continue;
+        ++changed;
+        QFont larger = fitted;
+        larger.setPointSizeF(fitted.pointSizeF() + 0.25);
+        // Across, a caption's line must fit, side bearings and all, which
+        // leaves no trace in the picture; only up and down do its letters
+        // alone decide.
+        if (QFontMetricsF(larger).horizontalAdvance(caption->text) > LineRoom(*caption))
+            continue;
+        control->setFont(larger);
+        const Judged judged = DrawnWhole(window, *caption);
+        control->setFont(fitted);
+        qInfo().noquote() << "larger:" << judged.report;
+        QVERIFY2(!judged.whole,
+                 qPrintable(QStringLiteral("%1 could be larger: %2").arg(control->objectName(), judged.report)));
+    }
+    qInfo() << changed << "captions of the main window fitted in another font";
 }
 
 // Every window as drawn, for a person to look at.

@@ -65,6 +65,7 @@ private slots:
     void operationShowsNewestLineAndUndoesInOneStep();
     void lineBreaksReadBackAsCrLf_data();
     void lineBreaksReadBackAsCrLf();
+    void everyCharacterReadsBackAsPasted();
     void longLines_data();
     void longLines();
     void lineTooLongForTheBoxIsRefused_data();
@@ -173,6 +174,29 @@ void ScriptBoxTest::lineBreaksReadBackAsCrLf()
     QVERIFY(desk->click(QStringLiteral("opt19")));
     QVERIFY(desk->click(QStringLiteral("Command5")));
     QCOMPARE(desk->script(), script + "\r\nSv_mapcycle_add Wizard ");
+}
+
+// Runs of ASCII of every length up to past two groups of sixteen, each
+// ending in a character of another UTF-8 length or in a line break, read
+// back as Qt's own conversion gives them.
+void ScriptBoxTest::everyCharacterReadsBackAsPasted()
+{
+    const QString ends[] = {QStringLiteral("\u00e9"), QStringLiteral("\u20ac"), QStringLiteral("\U0001F5FA"),
+                            QString(QChar::LineSeparator), QStringLiteral("\r\n")};
+    QString pasted;
+    for (int run = 0; run <= 40; ++run)
+        for (const QString& end : ends)
+            pasted += QString(run, QLatin1Char(static_cast<char>('a' + run % 26))) + end;
+    // So many lines make blocks of many lines, whose own line separators
+    // read back as CR LF too.
+    for (int line = 0; line < 1200; ++line)
+        pasted += QStringLiteral("Sv_mapcycle_add Caf\u00e9 \U0001F5FA%1\r\n").arg(line);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+
+    QString expected = pasted;
+    expected.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    QCOMPARE(desk->script(), expected.toStdString());
 }
 
 void ScriptBoxTest::longLines_data()
