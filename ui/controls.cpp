@@ -63,6 +63,25 @@ QAccessibleInterface* FormAsFrame(const QString& className, QObject* object)
 
 }  // namespace
 
+QFont WithLettersWhole(QFont font)
+{
+#ifdef Q_OS_WIN
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
+    return font;
+}
+
+void DrawLettersWhole(QWidget* control)
+{
+#ifdef Q_OS_WIN
+    // A font that sets nothing else, so the face and size still come from
+    // the window.
+    control->setFont(WithLettersWhole(QFont()));
+#else
+    Q_UNUSED(control);
+#endif
+}
+
 void SelectFirstOnFirstArrow(QAbstractItemView* list)
 {
     list->installEventFilter(new FirstEntryOnArrow(list));

@@ -69,6 +69,17 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
 // entry, as in a Windows list box (the view would move on from the entry it
 // keeps as current without showing it).
 void SelectFirstOnFirstArrow(QAbstractItemView* list);
+
+// The font, asking that its letters be drawn whole. Qt draws text on Windows
+// through GDI, or through DirectWrite where the font asks for no more than
+// vertical hinting; Wine's GDI draws letters of some faces cut or not at all
+// (Tahoma's f without its top at 8 points, its j at 9 points scaled to
+// 150 %), where DirectWrite draws them whole. Elsewhere it is the font as it is.
+QFont WithLettersWhole(QFont font);
+// The control's text drawn so, in the face and size it has otherwise: for the
+// text an operator types and the lists; the captions are fitted and judged
+// as the system draws them.
+void DrawLettersWhole(QWidget* control);
 // An option button with white text on the form's grey.
 QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips);
 

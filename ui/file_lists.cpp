@@ -167,22 +167,6 @@ bool IsPseudoFileSystem(const QByteArray& type, const QString& root)
 }
 #endif
 
-// Qt draws text on Windows through GDI, or through DirectWrite where the
-// font asks for no more than vertical hinting. Wine's GDI draws letters of
-// some faces cut or not at all (Tahoma's f without its top at 8 points, its
-// j at 9 points scaled to 150 %), where DirectWrite draws them whole; so the
-// lists ask for that, keeping the window's face and size.
-void DrawLettersWhole(QWidget* list)
-{
-#ifdef _WIN32
-    QFont hinting;
-    hinting.setHintingPreference(QFont::PreferVerticalHinting);
-    list->setFont(hinting);
-#else
-    Q_UNUSED(list);
-#endif
-}
-
 // The height a line of the font needs in a row: its line, and as much
 // again above and below as the most its letters reach beyond their line
 // (DirectWrite gives Tahoma's an ascent lower than its f) plus the pixel a

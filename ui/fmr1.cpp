@@ -218,7 +218,7 @@ void Fmr1::buildControls()
     Command9 = AddButton(Frame1, "Command9", QStringLiteral("Find Maps"), {4560, 960, 1335, 195});
     Command9->setFont(WindowDefaultFont());
     txtc = AddLineEdit(Frame1, "txtc", {4440, 1320, 1695, 285});
-    txtc->setFont(WindowDefaultFont());
+    txtc->setFont(WithLettersWhole(WindowDefaultFont()));
     NameForReaders(txtc, QStringLiteral("Custom map name"));
 
     QPushButton** quick[] = {&cmd1, &cmd2, &Command1, &Command2, &Command3, &Command4};
@@ -228,7 +228,7 @@ void Fmr1::buildControls()
     }
     cmdGametype = AddButton(Frame1, "cmdGametype", QStringLiteral("Submit Gametype"), {3000, 2520, 2535, 255});
     txtgametypes = AddLineEdit(Frame1, "txtgametypes", {1560, 3000, 2535, 285});
-    txtgametypes->setFont(WindowDefaultFont());
+    txtgametypes->setFont(WithLettersWhole(WindowDefaultFont()));
     NameForReaders(txtgametypes, QStringLiteral("Game type"));
     Command5 = AddButton(Frame1, "Command5", QStringLiteral("Create Map"), {1560, 3600, 2655, 495});
 

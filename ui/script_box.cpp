@@ -224,6 +224,7 @@ void AppendUtf8(std::string& out, QStringView text)
 
 ScriptBox::ScriptBox(QWidget* parent) : QPlainTextEdit(parent)
 {
+    DrawLettersWhole(this);
     connect(document(), &QTextDocument::contentsChange, this, &ScriptBox::watchForLongRuns);
 }
 

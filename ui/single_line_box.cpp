@@ -48,6 +48,7 @@ public:
 
 SingleLineBox::SingleLineBox(QWidget* parent) : QLineEdit(parent)
 {
+    DrawLettersWhole(this);
     setMaxLength(MaxLength);
     setValidator(new FirstLineOnly(this));
 }
