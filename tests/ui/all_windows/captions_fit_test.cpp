@@ -4,12 +4,16 @@
 // the caption drawn in place has the same ink as the same text drawn
 // unclipped in the same font, and each of its letters drawn alone has ink
 // (a glyph that a font draws with none is lost wherever it is drawn). Judged on the grabbed window, with the fonts
-// this machine has and the program's own where it has none.
+// this machine has and the program's own where it has none. The boxes the
+// operator types into draw every letter of a script whole, in their font, at
+// the scales a Windows desktop is set to.
 #include "drawn_ink.h"
 #include "window_test_support.h"
 #include "words_label.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -100,6 +104,8 @@ private slots:
     void captionDrawnWhole_data();
     void captionDrawnWhole();
     void captionNoSmallerThanNeeded();
+    void boxLettersDrawnWhole_data();
+    void boxLettersDrawnWhole();
     void screenshots();
 
 private:
@@ -266,6 +272,52 @@ void CaptionsFitTest::captionNoSmallerThanNeeded()
 }
 
 // Every window as drawn, for a person to look at.
+void CaptionsFitTest::boxLettersDrawnWhole_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<qreal>("scale");
+    int boxes = 0;
+    for (const char* form : Forms) {
+        QWidget* window = testing::OpenWindow(QString::fromLatin1(form));
+        QVERIFY2(window, form);
+        for (QWidget* box : window->findChildren<QWidget*>()) {
+            if (box->objectName().isEmpty() || !box->isVisibleTo(window)
+                || !(qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box)))
+                continue;
+            for (const qreal scale : {1.0, 1.25, 1.5})
+                QTest::addRow("%s.%s at %d%%", form, qPrintable(box->objectName()), qRound(scale * 100))
+                    << QString::fromLatin1(form) << box->objectName() << scale;
+            ++boxes;
+        }
+    }
+    // The main window's script box and seven single-line boxes, the message
+    // of the day's box, the picker's and the finder's.
+    QVERIFY2(boxes >= 11, qPrintable(QString::number(boxes)));
+}
+
+// Every letter a script is written in, drawn alone in the box's font: a
+// letter the font engine draws cut (Wine's GDI drew Tahoma's f without its
+// top, "sv_triendly_tire", and lost most of a j at 150 %) falls short of
+// its outline.
+void CaptionsFitTest::boxLettersDrawnWhole()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, box);
+    QFETCH(qreal, scale);
+    const QWidget* control = testing::OpenWindow(form)->findChild<QWidget*>(box);
+    QVERIFY(control);
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+\"./:");
+    QString cut;
+    for (const QChar c : letters)
+        if (const int shortBy = ShortOfOutline(c, control->font(), scale); shortBy > 2)
+            cut += QStringLiteral(" %1 by %2").arg(c).arg(shortBy);
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 in %2 at %3 px falls short of the outline:%4")
+                                           .arg(box, QFontInfo(control->font()).family())
+                                           .arg(qRound(QFontInfo(control->font()).pixelSize() * scale))
+                                           .arg(cut)));
+}
+
 void CaptionsFitTest::screenshots()
 {
     for (const char* form : Forms) {
