@@ -69,6 +69,24 @@ void SetCaption(QWidget* control, const QString& text)
         button->setText(text);
 }
 
+// A named control that a window shows, and the window's name.
+struct Shown {
+    QString form;
+    QWidget* control;
+};
+
+// Every named control that the test's windows show.
+QList<Shown> ShownControls()
+{
+    QList<Shown> shown;
+    for (const char* form : Forms)
+        if (const QWidget* window = testing::OpenWindow(QString::fromLatin1(form)))
+            for (QWidget* control : window->findChildren<QWidget*>())
+                if (!control->objectName().isEmpty() && control->isVisibleTo(window))
+                    shown.append({QString::fromLatin1(form), control});
+    return shown;
+}
+
 // The caption drawn alone, in its control's font and colours, with room all round.
 Ink Unclipped(const Captioned& caption, QRgb background)
 {
@@ -117,21 +135,15 @@ void CaptionsFitTest::captionDrawnWhole_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("control");
     int rows = 0;
-    for (const char* form : Forms) {
-        QWidget* window = testing::OpenWindow(QString::fromLatin1(form));
-        QVERIFY2(window, form);
-        for (QWidget* control : window->findChildren<QWidget*>()) {
-            // The Updates window's browser area shows a page and its notice,
-            // not captions of the form (the info windows' test reads those).
-            const QWidget* browserArea = window->findChild<QWidget*>(QStringLiteral("WebBrowser1"));
-            if (control->objectName().isEmpty() || control == browserArea
-                || (browserArea && browserArea->isAncestorOf(control)) || !control->isVisibleTo(window)
-                || !CaptionedControl(control))
-                continue;
-            QTest::addRow("%s.%s", form, qPrintable(control->objectName()))
-                << QString::fromLatin1(form) << control->objectName();
-            ++rows;
-        }
+    for (const auto& [form, control] : ShownControls()) {
+        // The Updates window's browser area shows a page and its notice,
+        // not captions of the form (the info windows' test reads those).
+        const QWidget* browserArea = control->window()->findChild<QWidget*>(QStringLiteral("WebBrowser1"));
+        if (control == browserArea || (browserArea && browserArea->isAncestorOf(control))
+            || !CaptionedControl(control))
+            continue;
+        QTest::addRow("%s.%s", qPrintable(form), qPrintable(control->objectName())) << form << control->objectName();
+        ++rows;
     }
     // Labels, options and buttons: the main window alone has 47.
     QVERIFY2(rows >= 55, qPrintable(QString::number(rows)));
@@ -271,25 +283,19 @@ void CaptionsFitTest::captionNoSmallerThanNeeded()
     qInfo() << changed << "captions of the main window fitted in another font";
 }
 
-// Every window as drawn, for a person to look at.
 void CaptionsFitTest::boxLettersDrawnWhole_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("box");
     QTest::addColumn<qreal>("scale");
     int boxes = 0;
-    for (const char* form : Forms) {
-        QWidget* window = testing::OpenWindow(QString::fromLatin1(form));
-        QVERIFY2(window, form);
-        for (QWidget* box : window->findChildren<QWidget*>()) {
-            if (box->objectName().isEmpty() || !box->isVisibleTo(window)
-                || !(qobject_cast<QLineEdit*>(box) || qobject_cast<QPlainTextEdit*>(box)))
-                continue;
-            for (const qreal scale : {1.0, 1.25, 1.5})
-                QTest::addRow("%s.%s at %d%%", form, qPrintable(box->objectName()), qRound(scale * 100))
-                    << QString::fromLatin1(form) << box->objectName() << scale;
-            ++boxes;
-        }
+    for (const auto& [form, box] : ShownControls()) {
+        if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QPlainTextEdit*>(box))
+            continue;
+        for (const qreal scale : {1.0, 1.25, 1.5})
+            QTest::addRow("%s.%s at %d%%", qPrintable(form), qPrintable(box->objectName()), qRound(scale * 100))
+                << form << box->objectName() << scale;
+        ++boxes;
     }
     // The main window's script box and seven single-line boxes, the message
     // of the day's box, the picker's and the finder's.
@@ -318,6 +324,7 @@ void CaptionsFitTest::boxLettersDrawnWhole()
                                            .arg(cut)));
 }
 
+// Every window as drawn, for a person to look at.
 void CaptionsFitTest::screenshots()
 {
     for (const char* form : Forms) {
