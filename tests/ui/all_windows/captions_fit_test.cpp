@@ -139,8 +139,7 @@ void CaptionsFitTest::captionDrawnWhole_data()
         // The Updates window's browser area shows a page and its notice,
         // not captions of the form (the info windows' test reads those).
         const QWidget* browserArea = control->window()->findChild<QWidget*>(QStringLiteral("WebBrowser1"));
-        if (control == browserArea || (browserArea && browserArea->isAncestorOf(control))
-            || !CaptionedControl(control))
+        if (control == browserArea || (browserArea && browserArea->isAncestorOf(control)) || !CaptionedControl(control))
             continue;
         QTest::addRow("%s.%s", qPrintable(form), qPrintable(control->objectName())) << form << control->objectName();
         ++rows;
