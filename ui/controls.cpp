@@ -63,12 +63,13 @@ QAccessibleInterface* FormAsFrame(const QString& className, QObject* object)
 
 }  // namespace
 
-QFont WithLettersWhole(QFont font)
+QFont WithLettersWhole(const QFont& font)
 {
+    QFont whole = font;
 #ifdef Q_OS_WIN
-    font.setHintingPreference(QFont::PreferVerticalHinting);
+    whole.setHintingPreference(QFont::PreferVerticalHinting);
 #endif
-    return font;
+    return whole;
 }
 
 void DrawLettersWhole(QWidget* control)

@@ -75,7 +75,7 @@ void SelectFirstOnFirstArrow(QAbstractItemView* list);
 // vertical hinting; Wine's GDI draws letters of some faces cut or not at all
 // (Tahoma's f without its top at 8 points, its j at 9 points scaled to
 // 150 %), where DirectWrite draws them whole. Elsewhere it is the font as it is.
-QFont WithLettersWhole(QFont font);
+QFont WithLettersWhole(const QFont& font);
 // The control's text drawn so, in the face and size it has otherwise: for the
 // text an operator types and the lists; the captions are fitted and judged
 // as the system draws them.
