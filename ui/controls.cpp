@@ -65,11 +65,13 @@ QAccessibleInterface* FormAsFrame(const QString& className, QObject* object)
 
 QFont WithLettersWhole(const QFont& font)
 {
-    QFont whole = font;
 #ifdef Q_OS_WIN
+    QFont whole = font;
     whole.setHintingPreference(QFont::PreferVerticalHinting);
-#endif
     return whole;
+#else
+    return font;
+#endif
 }
 
 void DrawLettersWhole(QWidget* control)
