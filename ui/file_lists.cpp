@@ -180,9 +180,8 @@ int WholeLineHeight(const QFont& font)
 }
 
 // A list's rows drawn by its own delegate, but each at least as tall as its
-// font's letters need. Every row has the
-// same height for one font, so a list of a million keeps laying out
-// without measuring each.
+// font's letters need. Every row has the same height for one font, so a
+// list of a million keeps laying out without measuring each.
 class WholeLines : public QAbstractItemDelegate {
 public:
     // Takes the list's place as its delegate; the list's own stays its child.
