@@ -5,12 +5,11 @@
 // from the key or click until the window has handled it and drawn itself
 // again, the median of RUNS runs (default 3), each on a fresh main window.
 //
-// Save is set beside the bare durable write of the same bytes into the same
-// directory (write, fsync, rename, fsync of the directory): the opener is the
-// tests' stand-in, which answers at once, so its start costs nothing here.
-// What Save does besides is shown beside the time the kernel takes to hand
-// out and first touch as much new memory as the script's bytes: Save holds
-// the script once, so it pays that at least.
+// Save is timed from the click until it is reported, and set beside the bare
+// durable write of the same bytes into the same directory (write, fsync,
+// rename, fsync of the directory): the opener is the tests' stand-in, which
+// answers at once, so its start costs nothing here. Its stall is the longest
+// the window waits meanwhile, the click included.
 // Peak memory is the most the process held above the window at rest (the
 // benchmark's own copy of the script included in neither), as a multiple of
 // the script's length.
@@ -91,6 +90,34 @@ double Milliseconds(const std::function<void()>& step, QWidget* window)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// Save as the operator meets it. The click holds the window while the box
+// is read; the write goes on behind a window that keeps drawing. So the
+// stall is the longer of the click (until drawn) and the longest wait
+// between two turns of the event loop until the Save is reported; written
+// is the whole time from the click until then.
+struct SaveTimes {
+    double stall = 0;
+    double written = 0;
+};
+
+SaveTimes TimeSave(const Desk& desk)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto now = [&timer] { return static_cast<double>(timer.nsecsElapsed()) / 1e6; };
+    desk.click("Command7");
+    desk.window->repaint();
+    SaveTimes times;
+    times.stall = now();
+    for (double last = now(); desk.window->isSaving();) {
+        QCoreApplication::processEvents();
+        times.stall = std::max(times.stall, now() - last);
+        last = now();
+    }
+    times.written = now();
+    return times;
+}
+
 void Paste(QPlainTextEdit* box, const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -122,17 +149,6 @@ double BareDurableWrite(const QString& directory, const QByteArray& bytes)
     ::fsync(dir);
     ::close(dir);
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-// Touching as many bytes of new memory as the script takes, as Save must to
-// hold it once: the kernel's part of Save, which no conversion can save.
-double FirstTouch(qsizetype bytes)
-{
-    QElapsedTimer timer;
-    timer.start();
-    std::string memory(static_cast<std::size_t>(bytes), 'x');
-    const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    return memory.back() == 'x' ? milliseconds : 0;
 }
 
 // The process's resident memory now and at its peak since the last reset, in
@@ -175,7 +191,7 @@ int main(int argc, char* argv[])
     const double megabytes = static_cast<double>(script.size()) / 1e6;
     std::printf("A script of 1 000 000 lines (%.1f MB); %d runs each, medians.\n", megabytes, runs);
 
-    std::vector<double> paste, createMap, save, bare, touch, createSettings, oneLine, peak;
+    std::vector<double> paste, createMap, save, saveStall, bare, createSettings, oneLine, peak;
     for (int run = 0; run < runs; ++run) {
         double stall = 0;
         {
@@ -188,7 +204,9 @@ int main(int argc, char* argv[])
             desk.click("cmd1");
             desk.click("opty2");
             createMap.push_back(Milliseconds([&] { desk.click("Command5"); }, desk.window.get()));
-            save.push_back(Milliseconds([&] { desk.click("Command7"); }, desk.window.get()));
+            const SaveTimes saved = TimeSave(desk);
+            save.push_back(saved.written);
+            saveStall.push_back(saved.stall);
             peak.push_back(static_cast<double>(StatusKilobytes("VmHWM:") - atRest) / (megabytes * 1e6));
             QFile written(desk.dir.filePath(QStringLiteral("Init.TXT")));
             if (!written.open(QIODevice::ReadOnly) || written.size() < script.size()) {
@@ -198,10 +216,9 @@ int main(int argc, char* argv[])
                 const QByteArray bytes = written.readAll();
                 written.close();
                 bare.push_back(BareDurableWrite(desk.dir.path(), bytes));
-                touch.push_back(FirstTouch(bytes.size()));
             }
             createSettings.push_back(Milliseconds([&] { desk.click("Command6"); }, desk.window.get()));
-            stall = std::max({createMap.back(), save.back(), createSettings.back()});
+            stall = std::max({createMap.back(), saveStall.back(), createSettings.back()});
         }
         Desk fresh;
         oneLine.push_back(Milliseconds([&] { Paste(fresh.box(), megabyteLine); }, fresh.window.get()));
@@ -209,13 +226,13 @@ int main(int argc, char* argv[])
     }
     Report("paste 1 000 000 lines (Ctrl+V)", paste, 1000);
     Report("Create Map on it", createMap, 20);
-    Report("Save it (with the final line)", save, 1000);
+    Report("Save it (with the final line), click to written", save, 1000);
+    Report("the longest the window waits during Save", saveStall, 100);
     if (!bare.empty()) {
         const double ratio = Median(save) / Median(bare);
         std::printf("%-46s %9.1f ms   Save / bare write = %.2fx (goal 1.5x: %s)\n", "bare durable write, same bytes",
                     Median(bare), ratio, ratio <= 1.5 ? "met" : "MISSED");
-        std::printf("%-46s %9.1f ms   of which new memory first touched %.1f ms\n",
-                    "Save's own work (Save - bare write)", Median(save) - Median(bare), Median(touch));
+        std::printf("%-46s %9.1f ms\n", "Save's own work (Save - bare write)", Median(save) - Median(bare));
     }
     Report("Create Settings on it", createSettings, 20);
     std::printf("%-46s %9.1fx the text (goal 4x: %s)\n", "peak memory, paste to Save", Median(peak),

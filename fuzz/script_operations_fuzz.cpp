@@ -8,6 +8,7 @@
 #include "init_script.h"
 #include "map_cycle.h"
 #include "platform.h"
+#include "platform_internal.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,9 +28,12 @@ using namespace orvane::script;
 class MemorySystem : public platform::System {
 public:
     Result<std::string> ExecutableDirectory() const override { return std::string("dir"); }
-    Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const override
+    using System::ReplaceWholeFile;
+    Status ReplaceWholeFile(const std::string& path, platform::ByteSource& bytes) const override
     {
-        written = std::string(bytes);
+        written = platform::detail::Gather(bytes);
+        if (!written)
+            return platform::detail::SourceStopped();
         writtenPath = path;
         return {};
     }

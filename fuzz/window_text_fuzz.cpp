@@ -12,6 +12,7 @@
 #include "line_breaks.h"
 #include "map_cycle.h"
 #include "platform.h"
+#include "platform_internal.h"
 #include "script_box.h"
 #include "single_line_box.h"
 
@@ -37,9 +38,12 @@ using namespace orvane;
 class MemorySystem : public platform::System {
 public:
     Result<std::string> ExecutableDirectory() const override { return std::string("dir"); }
-    Status ReplaceWholeFile(const std::string&, std::string_view bytes) const override
+    using System::ReplaceWholeFile;
+    Status ReplaceWholeFile(const std::string&, platform::ByteSource& bytes) const override
     {
-        written = std::string(bytes);
+        written = platform::detail::Gather(bytes);
+        if (!written)
+            return platform::detail::SourceStopped();
         return {};
     }
     bool Exists(const std::string&) const override { return false; }

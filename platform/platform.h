@@ -91,6 +91,20 @@ std::string CodePointName(char32_t codePoint);
 // be opened; anything greater means the system has started its application.
 inline constexpr int ShellFailureLimit = 32;
 
+// ---- Writing a file in pieces -------------------------------------------------
+
+// A file's bytes handed over as they are made, so that a long file is
+// written without ever being held whole.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // The next bytes, valid until the following call; empty once every byte
+    // has been given. std::nullopt when the rest cannot be made: nothing of
+    // what was given then reaches the file.
+    virtual std::optional<std::string_view> Next() = 0;
+};
+
 // ---- The system ------------------------------------------------------------
 
 // The effectful calls, as virtual members so that a test can stand in for
@@ -115,7 +129,12 @@ public:
     // in place instead, and its old bytes are put back if that fails. When
     // path is a symbolic link, the file it leads to is replaced in its own
     // directory and the link stays. Only a regular file is replaced.
-    virtual Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const;
+    // The bytes are taken from the source as they are written; a source that
+    // stops fails the replacement as a failed write does, and only a
+    // rewrite in place takes every byte before it begins.
+    virtual Status ReplaceWholeFile(const std::string& path, ByteSource& bytes) const;
+    // The same with every byte at hand.
+    Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const;
 
     // The whole file's bytes. Only a regular file of at most maxBytes is
     // read; a pipe, a device or a directory is refused without waiting on it.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,7 +65,23 @@ void AppendByteEscape(std::string& out, unsigned char byte)
     out += buffer;
 }
 
+// Bytes at hand, given as one piece.
+class WholeBytes : public ByteSource {
+public:
+    explicit WholeBytes(std::string_view bytes) : bytes_(bytes) {}
+    std::optional<std::string_view> Next() override { return std::exchange(bytes_, {}); }
+
+private:
+    std::string_view bytes_;
+};
+
 }  // namespace
+
+Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
+{
+    WholeBytes source(bytes);
+    return ReplaceWholeFile(path, source);
+}
 
 std::string QuotedPath(std::string_view path)
 {
@@ -104,6 +121,21 @@ std::string CodePointName(char32_t codePoint)
 namespace detail {
 
 std::string TemporaryNameFor(std::string_view name) { return "." + std::string(name) + ".saving"; }
+
+Failure SourceStopped() { return Fail("the text to write was not made whole"); }
+
+std::optional<std::string> Gather(ByteSource& source)
+{
+    std::string bytes;
+    for (;;) {
+        const std::optional<std::string_view> piece = source.Next();
+        if (!piece)
+            return std::nullopt;
+        if (piece->empty())
+            return bytes;
+        bytes += *piece;
+    }
+}
 
 std::string SizeText(std::uint64_t bytes)
 {

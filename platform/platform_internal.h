@@ -60,6 +60,14 @@ struct ReplaceFailure {
 
 Failure ReplaceReason(const ReplaceFailure& failure);
 
+// What a replacement returns when its source stopped; the one who stopped
+// it knows why, and words that.
+Failure SourceStopped();
+
+// Every byte a source gives, for a write that must hold them all before it
+// changes anything; std::nullopt when the source stops.
+std::optional<std::string> Gather(ByteSource& source);
+
 // The temporary file a replacement writes before it takes the file's place:
 // one fixed, hidden name per file, so that a save that is killed leaves at
 // most this one behind, and the next save of the file removes it.

@@ -127,6 +127,23 @@ bool WriteAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
+// Each piece as the source gives it, then the disk: 0, the system's error,
+// or Stopped when the source stopped.
+constexpr DWORD Stopped = ~DWORD{0};
+
+DWORD WriteFrom(HANDLE file, ByteSource& source)
+{
+    for (;;) {
+        const std::optional<std::string_view> piece = source.Next();
+        if (!piece)
+            return Stopped;
+        if (piece->empty())
+            return ::FlushFileBuffers(file) ? 0 : ::GetLastError();
+        if (!WriteAll(file, *piece))
+            return ::GetLastError();
+    }
+}
+
 // Room for a file's old bytes, or false when there is no memory for them.
 bool Resized(std::string& bytes, LONGLONG size)
 {
@@ -410,7 +427,7 @@ Result<std::string> System::ExecutableDirectory() const
 // is written to the one temporary file beside it first. Who may follow a
 // link is the system's rule here (creating one needs a privilege), so no
 // owner check is made.
-Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
+Status System::ReplaceWholeFile(const std::string& path, ByteSource& source) const
 {
     const Result<Target> resolved = ResolveLinks(Widen(path));
     if (!resolved)
@@ -461,6 +478,10 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
         // No new file here, but the old one may be writable: rewritten in
         // place, its old bytes put back should that fail.
         if (error == ERROR_ACCESS_DENIED) {
+            // Not atomic: nothing is changed until every byte is at hand.
+            const std::optional<std::string> bytes = detail::Gather(source);
+            if (!bytes)
+                return detail::SourceStopped();
             Handle old(::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
             LARGE_INTEGER size{};
@@ -470,7 +491,7 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
                 && size.QuadPart < (LONGLONG{1} << 30) && Resized(previous, size.QuadPart)) {
                 if (::ReadFile(old.get(), previous.data(), static_cast<DWORD>(previous.size()), &got, nullptr)
                     && got == previous.size()) {
-                    if (Rewrite(old.get(), bytes))
+                    if (Rewrite(old.get(), *bytes))
                         return {};
                     const DWORD writeError = ::GetLastError();
                     if (!Rewrite(old.get(), previous))
@@ -484,10 +505,10 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
     const auto abandon = [&](DWORD error) -> Status {
         handle.Close();
         ::DeleteFileW(temporary.c_str());
-        return failure(Kind::System, error);
+        return error == Stopped ? Status(detail::SourceStopped()) : Status(failure(Kind::System, error));
     };
-    if (!WriteAll(handle.get(), bytes) || !::FlushFileBuffers(handle.get()))
-        return abandon(::GetLastError());
+    if (const DWORD error = WriteFrom(handle.get(), source); error != 0)
+        return abandon(error);
     // Hidden while incomplete, not once it is the file.
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;

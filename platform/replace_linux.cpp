@@ -279,6 +279,23 @@ void GiveNewFileMode(int fd)
     ::fchmod(fd, 0666 & ~mask);
 }
 
+// Each piece as the source gives it, then the disk: 0, the system's error,
+// or Stopped when the source stopped.
+constexpr int Stopped = -1;
+
+int WriteFrom(int fd, ByteSource& source)
+{
+    for (;;) {
+        const std::optional<std::string_view> piece = source.Next();
+        if (!piece)
+            return Stopped;
+        if (piece->empty())
+            return ::fsync(fd) == 0 ? 0 : errno;
+        if (!detail::WriteAll(fd, *piece))
+            return errno;
+    }
+}
+
 // From the start of the file: its length, then every byte, then the disk.
 int Rewrite(int fd, std::string_view bytes)
 {
@@ -325,7 +342,7 @@ std::optional<Status> RewriteInPlace(int dir, const std::string& name, const str
 
 }  // namespace
 
-Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
+Status System::ReplaceWholeFile(const std::string& path, ByteSource& source) const
 {
     const Result<Target> resolved = ResolveLinks(path);
     if (!resolved)
@@ -358,23 +375,28 @@ Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes)
             error = leftover;
         else if (error == EEXIST)
             return failures.TemporaryTaken(temporaryName);
-        if (existed && (error == EACCES || error == EPERM))
-            if (std::optional<Status> rewritten = RewriteInPlace(dir.get(), name, old, bytes, failures))
+        if (existed && (error == EACCES || error == EPERM)) {
+            // Not atomic: nothing is changed until every byte is at hand.
+            const std::optional<std::string> bytes = detail::Gather(source);
+            if (!bytes)
+                return detail::SourceStopped();
+            if (std::optional<Status> rewritten = RewriteInPlace(dir.get(), name, old, *bytes, failures))
                 return *rewritten;
+        }
         return failures.Directory(error);
     }
     const auto abandon = [&](int error) -> Status {
         temporary.fd.reset();
         if (temporary.named)
             ::unlinkat(dir.get(), temporaryName.c_str(), 0);
-        return failures.System(error);
+        return error == Stopped ? Status(detail::SourceStopped()) : Status(failures.System(error));
     };
     if (existed)
         KeepOwnerAndMode(temporary.fd.get(), old);
     else
         GiveNewFileMode(temporary.fd.get());
-    if (!detail::WriteAll(temporary.fd.get(), bytes) || ::fsync(temporary.fd.get()) != 0)
-        return abandon(errno);
+    if (const int error = WriteFrom(temporary.fd.get(), source); error != 0)
+        return abandon(error);
     if (const int error = NameTemporary(dir.get(), temporaryName, temporary); error != 0) {
         if (error == EEXIST)
             return failures.TemporaryTaken(temporaryName);

@@ -7,8 +7,12 @@
 #include "platform.h"
 #include "result.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace orvane::script {
 
@@ -29,14 +33,54 @@ struct SaveOutcome {
     std::optional<std::string> message;
 };
 
-// Appends the start line when startServer is Yes and replaces Init.TXT with
-// the script in the system's code page, converted in the script's own
-// storage: a long script is not copied. A script the code page cannot hold
-// is not written, and neither it nor a failed write changes the old file.
-// Opening a written file
-// is the caller's: the shell's answer may come after this returns, and only
-// a window's event loop can await it.
-SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system);
+// A Save under way. The script is handed over in pieces on the caller's
+// thread, the one that may read the window it comes from, while Init.TXT is
+// written on a thread of the Save's own: a long script is never held whole,
+// its conversion and its write overlap, and the caller need not wait for the
+// disk. The start line is appended when startServer is Yes, and the script
+// written in the system's code page. A script the code page cannot hold is
+// not written, and neither it nor a failed write changes the old file.
+// Opening a written file is the caller's: the shell's answer may come after
+// the Save ends, and only a window's event loop can await it.
+class InitFileSave {
+public:
+    // whenEnded is called once the outcome is known, on the writing thread
+    // (or within Finish() when no file could be named).
+    InitFileSave(YesNoChoice startServer, const platform::System& system, std::function<void()> whenEnded = {});
+    // Waits for the write to end; a Save left before Finish() writes nothing.
+    ~InitFileSave();
+    InitFileSave(const InitFileSave&) = delete;
+    InitFileSave& operator=(const InitFileSave&) = delete;
+
+    // The script's next piece, in UTF-8, ending at a whole character. Waits
+    // while the write is far behind, so that little is held at once.
+    void Add(std::string_view piece);
+    // The whole script has been given. Returns what the Save adds at its
+    // end, which the caller's copy of the script lacks.
+    std::string Finish();
+    // Waits for the write to end.
+    SaveOutcome Outcome();
+
+private:
+    class Pipe;
+    void PassOn(bool last);
+    void Write();
+
+    const platform::System& system_;
+    std::function<void()> whenEnded_;
+    bool startServer_ = false;
+    std::string path_;
+    std::optional<std::string> unnamed_;  // why no file could be named
+    std::string piece_;                   // what is given, until it is long enough to pass on
+    std::string added_;
+    bool finished_ = false;
+    std::unique_ptr<Pipe> pipe_;
+    SaveOutcome outcome_;
+    std::thread writer_;
+};
+
+// A whole script saved at once, as InitFileSave saves it.
+SaveOutcome SaveInitFile(std::string_view script, YesNoChoice startServer, const platform::System& system);
 
 // What the operator is told once the shell has answered the open of the
 // file at path; nothing when it started the application.

@@ -323,18 +323,32 @@ Status ScriptBox::showScript(std::string_view script, UndoStep step)
 
 std::string ScriptBox::script() const
 {
-    // Block by block from the document's own text, not toPlainText(): that
-    // one would also turn a typed no-break space into a plain blank. Block
-    // breaks and line separators (Shift+Enter types one) both end a line.
     std::string script;
     const qsizetype characters = document()->characterCount();
     script.reserve(static_cast<std::size_t>(characters + characters / 16 + 64));
+    writeScript([&script](std::string_view piece) { script += piece; });
+    return script;
+}
+
+void ScriptBox::writeScript(const std::function<void(std::string_view)>& add) const
+{
+    // Block by block from the document's own text, not toPlainText(): that
+    // one would also turn a typed no-break space into a plain blank. Block
+    // breaks and line separators (Shift+Enter types one) both end a line.
+    constexpr std::size_t PieceBytes = 64 * 1024;
+    std::string piece;
+    piece.reserve(PieceBytes * 2);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         if (block != document()->begin())
-            script += "\r\n";
-        AppendUtf8(script, block.text());
+            piece += "\r\n";
+        AppendUtf8(piece, block.text());
+        if (piece.size() >= PieceBytes) {
+            add(piece);
+            piece.clear();
+        }
     }
-    return script;
+    if (!piece.empty())
+        add(piece);
 }
 
 QString LineTooLongMessage(qsizetype characters)

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QRect>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ public:
 
     // The box's text (UTF-8) with CR LF between its lines, nothing after the last.
     std::string script() const;
+    // The same in pieces, each ending at a line's end, so that a long script
+    // need not be held whole.
+    void writeScript(const std::function<void(std::string_view)>& add) const;
 
     // Replaces the box's text with text (UTF-8), each of its line breaks (CR
     // LF counting as one) a line of its own. When a line is longer than the

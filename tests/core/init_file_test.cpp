@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #ifndef _WIN32
 #include "child_process.h"
 
@@ -225,6 +230,133 @@ TEST_F(SaveInitFileTest, MessagesSayWhatRefusedAndWhatBecameOfTheFile)
         EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code;
         EXPECT_EQ(std::filesystem::exists(initFile()), c.oldFile);
     }
+}
+
+// ---- A long script, handed over in pieces as the script box hands it -------
+
+// Lines of the tool's own kind, each with a character of the code page.
+std::string MapLine(std::size_t i)
+{
+    return "Sv_mapcycle_add Map" + std::to_string(i) + " \"Caf\xC3\xA9\"";
+}
+
+// The script given linesPerPiece lines at a time, each piece whole lines.
+SaveOutcome SaveInPieces(const std::vector<std::string>& lines, std::size_t linesPerPiece,
+                         const platform::System& system)
+{
+    InitFileSave save(YesNoChoice::None, system);
+    std::string piece;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        piece += (i == 0 ? "" : "\r\n") + lines[i];
+        if ((i + 1) % linesPerPiece == 0 || i + 1 == lines.size()) {
+            save.Add(piece);
+            piece.clear();
+        }
+    }
+    save.Finish();
+    return save.Outcome();
+}
+
+std::vector<std::string> DirectoryNames(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(SaveInitFileTest, ALongScriptInPiecesIsWrittenByteForByte)
+{
+    std::vector<std::string> lines;
+    std::string expected;
+    for (std::size_t i = 0; i < 120000; ++i) {
+        lines.push_back(MapLine(i));
+        expected += (i == 0 ? "" : "\r\n") + ("Sv_mapcycle_add Map" + std::to_string(i) + " \"Caf\xE9\"");
+    }
+    // One line a piece, pieces far from the writer's own size, and pieces
+    // longer than it (about 1.5 MiB).
+    for (const std::size_t linesPerPiece : {std::size_t{1}, std::size_t{977}, std::size_t{40000}}) {
+        SCOPED_TRACE(linesPerPiece);
+        WriteBytes(initFile(), "previous");
+        const SaveOutcome outcome = SaveInPieces(lines, linesPerPiece, system);
+        EXPECT_TRUE(outcome.written) << outcome.message.value_or("");
+        EXPECT_TRUE(ReadBytes(initFile()) == expected) << "the file differs from the script";
+        EXPECT_EQ(DirectoryNames(dir.str()), std::vector<std::string>{"Init.TXT"});
+    }
+}
+
+// A character refused far into a long script, after pieces have been
+// written: it is named by its own line, and the old file stays as it was,
+// also where the directory fails the write before any piece is taken.
+TEST_F(SaveInitFileTest, ACharacterRefusedDeepInALongScriptChangesNothing)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < 200000; ++i)
+        lines.push_back(MapLine(i));
+    lines[150000] = "Sv_name \"\xE4\xB8\xAD\"";  // line 150001
+
+    const std::string notADirectory = dir.file("plain-file");
+    WriteBytes(notADirectory, "x");
+    const TestSystem blocked(notADirectory);
+    struct Case {
+        const char* what;
+        const TestSystem& system;
+        std::string path;
+    } const cases[] = {
+        {"a directory that takes the file", system, initFile()},
+        {"a directory that is a file", blocked, notADirectory + platform::PathSeparator + "Init.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(initFile(), "previous");
+        const SaveOutcome outcome = SaveInPieces(lines, 1000, c.system);
+        EXPECT_FALSE(outcome.written);
+        ASSERT_TRUE(outcome.message);
+        EXPECT_EQ(outcome.message->rfind("Could not write '" + c.path + "': line 150001 holds the character U+4E2D", 0),
+                  0u)
+            << *outcome.message;
+        EXPECT_EQ(ReadBytes(initFile()), "previous");
+        EXPECT_EQ(ReadBytes(notADirectory), "x");
+        auto names = DirectoryNames(dir.str());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Init.TXT", "plain-file"}));
+    }
+}
+
+// A Save left before its script is whole (its window closed at the wrong
+// moment) writes nothing.
+TEST_F(SaveInitFileTest, ASaveLeftUnfinishedChangesNothing)
+{
+    WriteBytes(initFile(), "previous");
+    {
+        InitFileSave save(YesNoChoice::Yes, system);
+        for (std::size_t i = 0; i < 100000; ++i)
+            save.Add(MapLine(i) + "\r\n");
+    }
+    EXPECT_EQ(ReadBytes(initFile()), "previous");
+    EXPECT_EQ(DirectoryNames(dir.str()), std::vector<std::string>{"Init.TXT"});
+}
+
+// The end is told once, and only when the file is whole: the window opens
+// the file then.
+TEST_F(SaveInitFileTest, TheEndIsToldOnceTheFileIsWhole)
+{
+    std::string script;
+    for (std::size_t i = 0; i < 100000; ++i)
+        script += MapLine(i) + "\r\n";
+    int told = 0;
+    std::string seen;
+    InitFileSave save(YesNoChoice::Yes, system, [&] {
+        ++told;
+        seen = ReadBytes(initFile());
+    });
+    save.Add(script);
+    EXPECT_EQ(save.Finish(), "\r\nsv_mapcycle_begin");
+    const SaveOutcome outcome = save.Outcome();
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(seen.size(), script.size() - 100000 + std::string("\r\nsv_mapcycle_begin").size());
+    EXPECT_TRUE(seen == ReadBytes(initFile()));
 }
 
 // ---- A program whose own path the system cannot give ----------------------

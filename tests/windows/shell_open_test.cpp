@@ -3,6 +3,7 @@
 // the path it was started with, so no editor window is ever opened.
 #include "init_file.h"
 #include "platform.h"
+#include "platform_internal.h"
 #include "temp_dir.h"
 #include "wide.h"
 #include "test_system.h"
@@ -124,7 +125,11 @@ TEST_F(ShellOpen, SaveOpensTheWrittenFileWithItsApplication)
 class NothingWritten : public TestSystem {
 public:
     using TestSystem::TestSystem;
-    Status ReplaceWholeFile(const std::string&, std::string_view) const override { return {}; }
+    using System::ReplaceWholeFile;
+    Status ReplaceWholeFile(const std::string&, platform::ByteSource& bytes) const override
+    {
+        return platform::detail::Gather(bytes) ? Status() : Status(platform::detail::SourceStopped());
+    }
 };
 
 TEST_F(ShellOpen, AFileTheShellCannotFindFailsToStart)
