@@ -70,6 +70,7 @@ private slots:
     void longLines();
     void lineTooLongForTheBoxIsRefused_data();
     void lineTooLongForTheBoxIsRefused();
+    void longSavesWriteWhatTheBoxHeldAtTheClick();
 
 private:
     std::unique_ptr<Desk> desk;
@@ -269,4 +270,35 @@ void ScriptBoxTest::lineTooLongForTheBoxIsRefused()
 }
 
 QTEST_MAIN(ScriptBoxTest)
+
+// A long script's Save goes on while the operator works on: what is typed
+// after the click is not in the file, Saves clicked in a row each reach it
+// and are each reported, and a window closed while its Save writes leaves
+// the file whole.
+void ScriptBoxTest::longSavesWriteWhatTheBoxHeldAtTheClick()
+{
+    const std::string script = MapCycle(200000);  // about 5 MB: many pieces of the write
+    Paste(box, script);
+    const auto save = [this] { return testing::Click(Control<QPushButton>(desk->window.data(), "Command7")); };
+
+    QVERIFY(save());
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QVERIFY(testing::SaveReported(desk->window));
+    QCOMPARE(desk->initFile(), QByteArray::fromStdString(script));
+    QCOMPARE(desk->system.calls.size(), std::size_t{1});
+
+    QVERIFY(save());
+    QVERIFY(save());
+    QVERIFY(testing::SaveReported(desk->window));
+    QCOMPARE(desk->system.calls.size(), std::size_t{3});
+    QCOMPARE(desk->initFile(), QByteArray::fromStdString(script + "x"));
+    QVERIFY(desk->messages.messages.isEmpty());
+
+    QTest::keyClicks(box, QStringLiteral("y"));
+    QVERIFY(save());
+    desk->window->close();
+    QTRY_VERIFY(!desk->window);
+    QCOMPARE(desk->initFile(), QByteArray::fromStdString(script + "xy"));
+}
+
 #include "script_box_test.moc"
