@@ -4,8 +4,8 @@
 
 #include "app_context.h"
 
-#include "open_verdict.h"
 #include "init_file.h"
+#include "open_verdict.h"
 #include "result.h"
 
 #include <QMainWindow>

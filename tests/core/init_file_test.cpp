@@ -235,10 +235,7 @@ TEST_F(SaveInitFileTest, MessagesSayWhatRefusedAndWhatBecameOfTheFile)
 // ---- A long script, handed over in pieces as the script box hands it -------
 
 // Lines of the tool's own kind, each with a character of the code page.
-std::string MapLine(std::size_t i)
-{
-    return "Sv_mapcycle_add Map" + std::to_string(i) + " \"Caf\xC3\xA9\"";
-}
+std::string MapLine(std::size_t i) { return "Sv_mapcycle_add Map" + std::to_string(i) + " \"Caf\xC3\xA9\""; }
 
 // The script given linesPerPiece lines at a time, each piece whole lines.
 SaveOutcome SaveInPieces(const std::vector<std::string>& lines, std::size_t linesPerPiece,

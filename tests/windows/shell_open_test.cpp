@@ -5,8 +5,8 @@
 #include "platform.h"
 #include "platform_internal.h"
 #include "temp_dir.h"
-#include "wide.h"
 #include "test_system.h"
+#include "wide.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +124,8 @@ TEST_F(ShellOpen, SaveOpensTheWrittenFileWithItsApplication)
 // Written as far as Save knows, but not there when the shell looks.
 class NothingWritten : public TestSystem {
 public:
-    using TestSystem::TestSystem;
     using System::ReplaceWholeFile;
+    using TestSystem::TestSystem;
     Status ReplaceWholeFile(const std::string&, platform::ByteSource& bytes) const override
     {
         return platform::detail::Gather(bytes) ? Status() : Status(platform::detail::SourceStopped());
