@@ -335,7 +335,7 @@ void ScriptBox::writeScript(const std::function<void(std::string_view)>& add) co
     // Block by block from the document's own text, not toPlainText(): that
     // one would also turn a typed no-break space into a plain blank. Block
     // breaks and line separators (Shift+Enter types one) both end a line.
-    constexpr std::size_t PieceBytes = 64 * 1024;
+    constexpr std::size_t PieceBytes = std::size_t{64} << 10;
     std::string piece;
     piece.reserve(PieceBytes * 2);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
