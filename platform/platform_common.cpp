@@ -3,6 +3,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -296,10 +297,22 @@ void Append(std::string& out, char32_t cp)
     }
 }
 
-std::size_t LineAt(std::string_view text, std::size_t pos)
+std::size_t LineFeeds(std::string_view text)
 {
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    std::size_t count = 0;
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the line feeds among them, gathered and counted.
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; pos + 16 <= text.size(); pos += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        count += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))));
+    }
+#endif
+    return count + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
 }
+
+std::size_t LineAt(std::string_view text, std::size_t pos) { return 1 + LineFeeds(text.substr(0, pos)); }
 
 }  // namespace utf8
 }  // namespace orvane::platform

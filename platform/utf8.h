@@ -33,6 +33,9 @@ std::string_view MalformedSequenceAt(std::string_view text, std::size_t pos);
 
 void Append(std::string& out, char32_t codePoint);
 
+// How many line feeds the text holds.
+std::size_t LineFeeds(std::string_view text);
+
 // 1 + the number of line feeds before pos.
 std::size_t LineAt(std::string_view text, std::size_t pos);
 

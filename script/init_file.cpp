@@ -125,7 +125,7 @@ private:
         }
         piece = std::move(encoded.bytes);
         bytesBefore_ += given;
-        lineFeedsBefore_ += platform::utf8::LineAt(piece, piece.size()) - 1;
+        lineFeedsBefore_ += platform::utf8::LineFeeds(piece);
         return true;
     }
 

@@ -164,32 +164,19 @@ void NarrowAscii(const char16_t* from, const char16_t* const end, char* to)
         *to++ = static_cast<char>(*from++);
 }
 
-// Appends text as UTF-8, each line separator as CR LF. A surrogate without
+// No unit of UTF-16 takes more than three bytes of UTF-8, nor a line
+// separator more than its CR LF.
+constexpr std::size_t MostBytesPerUnit = 3;
+
+// Writes text at to as UTF-8, each line separator as CR LF, and returns the
+// bytes written: at most MostBytesPerUnit for each unit. A surrogate without
 // its other half becomes '?', as QString::toStdString() makes it.
-void AppendUtf8(std::string& out, QStringView text)
+std::size_t WriteUtf8(QStringView text, char* const start)
 {
-    // The bytes counted first, then written without a check per byte.
-    const char16_t* const begin = text.utf16();
-    const char16_t* const end = begin + text.size();
-    std::size_t bytes = 0;
-    for (const char16_t* at = begin; at < end;) {
-        const char16_t* const ascii = EndOfAscii(at, end);
-        bytes += static_cast<std::size_t>(ascii - at);
-        if (ascii == end)
-            break;
-        const char16_t c = *ascii;
-        at = ascii + 1;
-        bytes += c < 0x800 || c == QChar::LineSeparator ? 2 : QChar::isSurrogate(c) ? 1 : 3;
-        // A pair takes four bytes: one for each half would make two.
-        if (QChar::isHighSurrogate(c) && at < end && QChar::isLowSurrogate(*at)) {
-            bytes += 3;
-            ++at;
-        }
-    }
-    const std::size_t start = out.size();
-    out.resize(start + bytes);
-    char* to = out.data() + start;
-    for (const char16_t* from = begin; from < end;) {
+    const char16_t* from = text.utf16();
+    const char16_t* const end = from + text.size();
+    char* to = start;
+    while (from < end) {
         const char16_t* const ascii = EndOfAscii(from, end);
         NarrowAscii(from, ascii, to);
         to += ascii - from;
@@ -217,7 +204,7 @@ void AppendUtf8(std::string& out, QStringView text)
             *to++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    Q_ASSERT(to == out.data() + out.size());
+    return static_cast<std::size_t>(to - start);
 }
 
 }  // namespace
@@ -335,20 +322,33 @@ void ScriptBox::writeScript(const std::function<void(std::string_view)>& add) co
     // Block by block from the document's own text, not toPlainText(): that
     // one would also turn a typed no-break space into a plain blank. Block
     // breaks and line separators (Shift+Enter types one) both end a line.
+    // Each block is written straight into the piece, which always has room
+    // for the most its units can take.
     constexpr std::size_t PieceBytes = std::size_t{64} << 10;
-    std::string piece;
-    piece.reserve(PieceBytes * 2);
+    std::string piece(PieceBytes * 2, '\0');
+    std::size_t used = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
-            piece += "\r\n";
-        AppendUtf8(piece, block.text());
-        if (piece.size() >= PieceBytes) {
-            add(piece);
-            piece.clear();
+        const QString text = block.text();
+        const std::size_t most = 2 + MostBytesPerUnit * static_cast<std::size_t>(text.size());
+        if (used + most > piece.size()) {
+            if (used > 0)
+                add(std::string_view(piece.data(), used));
+            used = 0;
+            if (most > piece.size())
+                piece.resize(most);
+        }
+        if (block != document()->begin()) {
+            piece[used++] = '\r';
+            piece[used++] = '\n';
+        }
+        used += WriteUtf8(text, piece.data() + used);
+        if (used >= PieceBytes) {
+            add(std::string_view(piece.data(), used));
+            used = 0;
         }
     }
-    if (!piece.empty())
-        add(piece);
+    if (used > 0)
+        add(std::string_view(piece.data(), used));
 }
 
 QString LineTooLongMessage(qsizetype characters)
