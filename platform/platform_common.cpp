@@ -306,10 +306,12 @@ std::size_t LineFeeds(std::string_view text)
     const __m128i feed = _mm_set1_epi8('\n');
     for (; pos + 16 <= text.size(); pos += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        count += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))));
+        count += static_cast<std::size_t>(
+            std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))));
     }
 #endif
-    return count + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
+    return count
+           + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
 }
 
 std::size_t LineAt(std::string_view text, std::size_t pos) { return 1 + LineFeeds(text.substr(0, pos)); }
