@@ -18,6 +18,11 @@ namespace {
 constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 constexpr std::size_t MaxPieces = 16;
 
+bool IsContinuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 }  // namespace
 
 Result<std::string> InitFilePath(const platform::System& system)
@@ -171,9 +176,16 @@ void InitFileSave::Add(std::string_view piece)
 {
     if (!pipe_ || finished_)
         return;
-    piece_ += piece;
-    if (piece_.size() >= PieceBytes)
+    while (piece_.size() + piece.size() >= PieceBytes) {
+        // Cut where a character starts: the writer encodes each piece alone.
+        std::size_t take = PieceBytes - piece_.size();
+        for (int back = 0; back < 3 && take > 0 && take < piece.size() && IsContinuation(piece[take]); ++back)
+            --take;
+        piece_ += piece.substr(0, take);
+        piece.remove_prefix(take);
         PassOn(false);
+    }
+    piece_ += piece;
 }
 
 void InitFileSave::PassOn(bool last)

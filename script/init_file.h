@@ -52,8 +52,9 @@ public:
     InitFileSave(const InitFileSave&) = delete;
     InitFileSave& operator=(const InitFileSave&) = delete;
 
-    // The script's next piece, in UTF-8, ending at a whole character. Waits
-    // while the write is far behind, so that little is held at once.
+    // The script's next piece, in UTF-8, ending at a whole character, of any
+    // length. Waits while the write is far behind, so that little is held at
+    // once.
     void Add(std::string_view piece);
     // The whole script has been given. Returns what the Save adds at its
     // end, which the caller's copy of the script lacks.

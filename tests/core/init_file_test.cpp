@@ -282,6 +282,30 @@ TEST_F(SaveInitFileTest, ALongScriptInPiecesIsWrittenByteForByte)
     }
 }
 
+// However long what is handed over at once, the pieces the file is written
+// in are whole characters: a script of nothing but three-byte characters,
+// whole at once and in lines, is written as it is.
+TEST_F(SaveInitFileTest, AScriptOfWideCharactersIsCutBetweenThem)
+{
+    std::vector<std::string> lines;
+    std::string script;
+    std::string expected;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        std::string line;
+        for (std::size_t n = 0; n < 1001 + i % 7; ++n)
+            line += "\xE2\x82\xAC";  // the euro sign, one byte in the code page
+        script += (i == 0 ? "" : "\r\n") + line;
+        expected += (i == 0 ? "" : "\r\n") + std::string(1001 + i % 7, '\x80');
+        lines.push_back(std::move(line));
+    }
+    const SaveOutcome whole = save(script);
+    EXPECT_TRUE(whole.written) << whole.message.value_or("");
+    EXPECT_TRUE(ReadBytes(initFile()) == expected) << "the file differs from the script";
+    const SaveOutcome inLines = SaveInPieces(lines, 1, system);
+    EXPECT_TRUE(inLines.written) << inLines.message.value_or("");
+    EXPECT_TRUE(ReadBytes(initFile()) == expected) << "the file differs from the script";
+}
+
 // A character refused far into a long script, after pieces have been
 // written: it is named by its own line, and the old file stays as it was,
 // also where the directory fails the write before any piece is taken.
