@@ -18,10 +18,7 @@ namespace {
 constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 constexpr std::size_t MaxPieces = 16;
 
-bool IsContinuation(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
 
