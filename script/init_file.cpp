@@ -158,7 +158,6 @@ InitFileSave::InitFileSave(YesNoChoice startServer, const platform::System& syst
     path_ = std::move(path).value();
     pipe_ = std::make_unique<Pipe>();
     piece_ = pipe_->Spare();
-    writer_ = std::thread(&InitFileSave::Write, this);
 }
 
 InitFileSave::~InitFileSave()
@@ -190,7 +189,12 @@ void InitFileSave::PassOn(bool last)
     // An empty piece would read as the end.
     if (!piece_.empty())
         pipe_->Put(std::move(piece_));
-    piece_ = last ? std::string() : pipe_->Spare();
+    if (last)
+        return;
+    // More is to come: the write goes on beside the reading.
+    if (!writer_.joinable())
+        writer_ = std::thread(&InitFileSave::Write, this);
+    piece_ = pipe_->Spare();
 }
 
 std::string InitFileSave::Finish()
@@ -210,6 +214,10 @@ std::string InitFileSave::Finish()
     }
     PassOn(true);
     pipe_->End(false);
+    // A script of one piece is written at once: a thread would only add
+    // its start to so short a write.
+    if (!writer_.joinable())
+        Write();
     return added_;
 }
 
