@@ -3,7 +3,6 @@
 #include "utf8.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -302,16 +301,20 @@ std::size_t LineFeeds(std::string_view text)
     std::size_t count = 0;
     std::size_t pos = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: the line feeds among them, gathered and counted.
+    // Sixteen bytes at a time, each lane counting its line feeds for up to
+    // 255 rounds before the lanes are summed.
     const __m128i feed = _mm_set1_epi8('\n');
-    for (; pos + 16 <= text.size(); pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        count += static_cast<std::size_t>(
-            std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))));
+    while (text.size() - pos >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t round = 0; round < 255 && text.size() - pos >= 16; ++round, pos += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, feed));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
     }
 #endif
-    return count
-           + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
+    return count + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
 }
 
 std::size_t LineAt(std::string_view text, std::size_t pos) { return 1 + LineFeeds(text.substr(0, pos)); }

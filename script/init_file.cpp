@@ -43,11 +43,8 @@ public:
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return held_ < MaxPieces; });
         ++held_;
-        if (spare_.empty()) {
-            std::string piece;
-            piece.reserve(PieceBytes + PieceBytes / 4);
-            return piece;
-        }
+        if (spare_.empty())
+            return {};
         std::string piece = std::move(spare_.back());
         spare_.pop_back();
         return piece;
@@ -172,6 +169,8 @@ void InitFileSave::Add(std::string_view piece)
 {
     if (!pipe_ || finished_)
         return;
+    if (piece_.capacity() < PieceBytes)
+        piece_.reserve(PieceBytes + PieceBytes / 4);
     while (piece_.size() + piece.size() >= PieceBytes) {
         // Cut where a character starts: the writer encodes each piece alone.
         std::size_t take = PieceBytes - piece_.size();
@@ -182,6 +181,17 @@ void InitFileSave::Add(std::string_view piece)
         PassOn(false);
     }
     piece_ += piece;
+}
+
+void InitFileSave::Add(std::string&& piece)
+{
+    if (!pipe_ || finished_ || !piece_.empty()) {
+        Add(std::string_view(piece));
+        return;
+    }
+    piece_ = std::move(piece);
+    if (piece_.size() >= PieceBytes)
+        PassOn(false);
 }
 
 void InitFileSave::PassOn(bool last)
@@ -246,10 +256,10 @@ void InitFileSave::Write()
         whenEnded_();
 }
 
-SaveOutcome SaveInitFile(std::string_view script, YesNoChoice startServer, const platform::System& system)
+SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system)
 {
     InitFileSave save(startServer, system);
-    save.Add(script);
+    save.Add(std::move(script));
     return save.Outcome();
 }
 

@@ -55,6 +55,9 @@ public:
     // length. Waits while the write is far behind, so that little is held at
     // once.
     void Add(std::string_view piece);
+    // The same, taking the piece's own storage: a script at hand is not
+    // copied.
+    void Add(std::string&& piece);
     // The whole script has been given. Returns what the Save adds at its
     // end, which the caller's copy of the script lacks.
     std::string Finish();
@@ -80,7 +83,7 @@ private:
 };
 
 // A whole script saved at once, as InitFileSave saves it.
-SaveOutcome SaveInitFile(std::string_view script, YesNoChoice startServer, const platform::System& system);
+SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system);
 
 // What the operator is told once the shell has answered the open of the
 // file at path; nothing when it started the application.

@@ -95,6 +95,32 @@ TEST(Utf8, DecodesEveryWellFormedSequenceLength)
     }
 }
 
+// Line feeds are counted in blocks of sixteen bytes; texts where one lane
+// of a block holds more than a byte can count, and lengths that end inside a
+// block.
+TEST(Utf8, CountsEveryLineFeed)
+{
+    std::string everyOther;
+    for (int i = 0; i < 9001; ++i)
+        everyOther += i % 2 ? "\n" : "\xC3\xA9";
+    const struct {
+        std::string text;
+        std::size_t feeds;
+    } cases[] = {
+        {"", 0},
+        {"\n", 1},
+        {"no feed at all, but more than sixteen bytes", 0},
+        {std::string(16 * 300, '\n'), 16 * 300},
+        {std::string(16 * 300 + 7, '\n'), 16 * 300 + 7},
+        {everyOther, 4500},
+        {"\r\n" + std::string(5000, 'x') + "\r\n", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8::LineFeeds(c.text), c.feeds) << c.text.size() << " bytes";
+        EXPECT_EQ(utf8::LineAt(c.text, c.text.size()), c.feeds + 1);
+    }
+}
+
 TEST(CodePage, RefusesMalformedUtf8AndSaysWhere)
 {
     struct Case {
