@@ -314,7 +314,8 @@ std::size_t LineFeeds(std::string_view text)
         count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
     }
 #endif
-    return count + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
+    return count
+           + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
 }
 
 std::size_t LineAt(std::string_view text, std::size_t pos) { return 1 + LineFeeds(text.substr(0, pos)); }
