@@ -201,7 +201,8 @@ void InitFileSave::PassOn(bool last)
         pipe_->Put(std::move(piece_));
     if (last)
         return;
-    // More is to come: the write goes on beside the reading.
+    // The write goes on beside the reading. Started with the first piece,
+    // so that a Save left before any piece touches no file.
     if (!writer_.joinable())
         writer_ = std::thread(&InitFileSave::Write, this);
     piece_ = pipe_->Spare();
@@ -227,7 +228,7 @@ std::string InitFileSave::Finish()
     // A script of one piece is written at once: a thread would only add
     // its start to so short a write.
     if (!writer_.joinable())
-        Write();
+        writer_ = std::thread(&InitFileSave::Write, this);
     return added_;
 }
 

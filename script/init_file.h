@@ -34,17 +34,18 @@ struct SaveOutcome {
 };
 
 // A Save under way. The script is handed over in pieces on the caller's
-// thread, the one that may read the window it comes from. A script longer
-// than one piece (a mebibyte) is written on a thread of the Save's own: it is
-// never held whole, its conversion and its write overlap, and the caller
-// need not wait for the disk; a shorter one is written within Finish(). The start line is appended when startServer is
-// Yes, and the script written in the system's code page. A script the code page cannot hold is not written, and neither
-// it nor a failed write changes the old file. Opening a written file is the caller's: the shell's answer may come after
+// thread, the one that may read the window it comes from, while Init.TXT is
+// written on a thread of the Save's own: a long script is never held whole,
+// its conversion and its write overlap, and the caller need not wait for the
+// disk. The start line is appended when startServer is Yes, and the script
+// written in the system's code page. A script the code page cannot hold is
+// not written, and neither it nor a failed write changes the old file.
+// Opening a written file is the caller's: the shell's answer may come after
 // the Save ends, and only a window's event loop can await it.
 class InitFileSave {
 public:
-    // whenEnded is called once the outcome is known: on the writing thread,
-    // or within Finish().
+    // whenEnded is called once the outcome is known, on the writing thread
+    // (within Finish() when no file could be named).
     InitFileSave(YesNoChoice startServer, const platform::System& system, std::function<void()> whenEnded = {});
     // Waits for the write to end; a Save left before Finish() writes nothing.
     ~InitFileSave();
