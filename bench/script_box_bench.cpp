@@ -109,11 +109,6 @@ SaveTimes TimeSave(const Desk& desk)
     desk.window->repaint();
     SaveTimes times;
     times.stall = now();
-    for (double last = now(); desk.window->isSaving();) {
-        QCoreApplication::processEvents();
-        times.stall = std::max(times.stall, now() - last);
-        last = now();
-    }
     times.written = now();
     return times;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -271,12 +272,55 @@ void KeepOwnerAndMode(int fd, const struct stat& old)
     ::fchmod(fd, old.st_mode & 0777);
 }
 
+// The process's umask as the kernel shows it (Linux 4.7 and later), read
+// without changing it: the mask belongs to the whole process, and setting it
+// to learn it races any other thread that creates a file meanwhile.
+std::optional<mode_t> ShownUmask()
+{
+    const Fd status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    if (status.get() < 0)
+        return std::nullopt;
+    char buffer[8192];
+    std::size_t size = 0;
+    for (ssize_t n; size < sizeof buffer && (n = ::read(status.get(), buffer + size, sizeof buffer - size)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        size += static_cast<std::size_t>(n);
+    }
+    const std::string_view text(buffer, size);
+    constexpr std::string_view field = "\nUmask:";
+    std::size_t at = text.find(field);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    at += field.size();
+    while (at < text.size() && (text[at] == '\t' || text[at] == ' '))
+        ++at;
+    mode_t mask = 0;
+    const std::size_t digits = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '7'; ++at)
+        mask = mask * 8 + static_cast<mode_t>(text[at] - '0');
+    if (at == digits)
+        return std::nullopt;
+    return mask & 0777;
+}
+
+// Where the kernel does not show it, the umask is learnt the only other way,
+// by setting it and setting it back, once, while the program starts and
+// before any thread exists; nothing else in the program changes it.
+const mode_t UmaskAtStart = [] {
+    if (const std::optional<mode_t> shown = ShownUmask())
+        return *shown;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}();
+
 // What a new file gets: 0666 less the umask, as any program's would.
 void GiveNewFileMode(int fd)
 {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~ShownUmask().value_or(UmaskAtStart));
 }
 
 // Each piece as the source gives it, then the disk: 0, the system's error,

@@ -8,11 +8,9 @@
 #include "result.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace orvane::script {
 
@@ -33,57 +31,22 @@ struct SaveOutcome {
     std::optional<std::string> message;
 };
 
-// A Save under way. The script is handed over in pieces on the caller's
-// thread, the one that may read the window it comes from, while Init.TXT is
-// written on a thread of the Save's own: a long script is never held whole,
-// its conversion and its write overlap, and the caller need not wait for the
-// disk. The start line is appended when startServer is Yes, and the script
-// written in the system's code page. A script the code page cannot hold is
-// not written, and neither it nor a failed write changes the old file.
-// Opening a written file is the caller's: the shell's answer may come after
-// the Save ends, and only a window's event loop can await it.
-class InitFileSave {
-public:
-    // whenEnded is called once the outcome is known, on the writing thread
-    // (within Finish() when no file could be named).
-    InitFileSave(YesNoChoice startServer, const platform::System& system, std::function<void()> whenEnded = {});
-    // Waits for the write to end; a Save left before Finish() writes nothing.
-    ~InitFileSave();
-    InitFileSave(const InitFileSave&) = delete;
-    InitFileSave& operator=(const InitFileSave&) = delete;
+// Where a Save reads the script from: each call puts the script's next
+// piece into piece, in place of what it held (its storage is used again),
+// in UTF-8 and ending at a whole character; false once every piece has been
+// given.
+using ScriptPieces = std::function<bool(std::string& piece)>;
 
-    // The script's next piece, in UTF-8, ending at a whole character, of any
-    // length. Waits while the write is far behind, so that little is held at
-    // once.
-    void Add(std::string_view piece);
-    // The same, taking the piece's own storage: a script at hand is not
-    // copied.
-    void Add(std::string&& piece);
-    // The whole script has been given. Returns what the Save adds at its
-    // end, which the caller's copy of the script lacks.
-    std::string Finish();
-    // Waits for the write to end.
-    SaveOutcome Outcome();
-
-private:
-    class Pipe;
-    void PassOn(bool last);
-    void Write();
-
-    const platform::System& system_;
-    std::function<void()> whenEnded_;
-    bool startServer_ = false;
-    std::string path_;
-    std::optional<std::string> unnamed_;  // why no file could be named
-    std::string piece_;                   // what is given, until it is long enough to pass on
-    std::string added_;
-    bool finished_ = false;
-    std::unique_ptr<Pipe> pipe_;
-    SaveOutcome outcome_;
-    std::thread writer_;
-};
-
-// A whole script saved at once, as InitFileSave saves it.
+// Writes the script to Init.TXT as it is read, piece by piece, so that a
+// long script is never held whole, then appends the start line when
+// startServer is Yes; returns once the file is whole or the write has
+// failed. The script is written in the system's code page; one the code
+// page cannot hold is not written, and neither it nor a failed write
+// changes the old file. Opening the written file is the caller's, which
+// holds the window the shell's answer belongs to.
+SaveOutcome SaveInitFile(const ScriptPieces& script, YesNoChoice startServer, const platform::System& system);
+// The same with the whole script at hand, which is encoded in its own
+// storage rather than copied.
 SaveOutcome SaveInitFile(InitScript script, YesNoChoice startServer, const platform::System& system);
 
 // What the operator is told once the shell has answered the open of the

@@ -354,34 +354,16 @@ void Fmr1::tellUnshown(const Status& shown)
 
 void Fmr1::saveInitFile()
 {
-    // The Save before is reported first: Saves reach the file, and the
-    // operator, in the order they were asked for.
-    reportSave();
-    const std::uint64_t save = ++saves_;
-    save_ = std::make_unique<script::InitFileSave>(Answer(startGroup_), context_.system, [this, save] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, save] {
-                if (save == saves_)
-                    reportSave();
-            },
-            Qt::QueuedConnection);
-    });
-    txt1->writeScript([this](std::string_view piece) { save_->Add(piece); });
-    tellUnshown(txt1->appendScript(save_->Finish()));
-}
-
-void Fmr1::reportSave()
-{
-    if (!save_)
-        return;
-    const script::SaveOutcome outcome = save_->Outcome();
-    save_.reset();
+    // Within the click: the box is read and written piece by piece, and the
+    // written file is handed to the shell, so nothing can come between.
+    ScriptBox::Pieces pieces(*txt1);
+    const script::SaveOutcome outcome = script::SaveInitFile(
+        [&pieces](std::string& piece) { return pieces.next(piece); }, Answer(startGroup_), context_.system);
+    tellUnshown(txt1->appendScript(outcome.added));
     if (outcome.message)
         context_.messages.inform(this, QString::fromStdString(*outcome.message));
     if (outcome.written)
         openInitFile(outcome.path);
-    emit saveEnded();
 }
 
 void Fmr1::openInitFile(const std::string& path)

@@ -4,15 +4,14 @@
 
 #include "app_context.h"
 
-#include "init_file.h"
 #include "open_verdict.h"
 #include "result.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <cstdint>
-#include <memory>
+#include <string>
+#include <string_view>
 
 class QAction;
 class QButtonGroup;
@@ -42,13 +41,6 @@ public:
     explicit Fmr1(AppContext& context, QWidget* parent = nullptr);
     ~Fmr1() override;
 
-    // Whether a Save is still writing Init.TXT: the window works on while
-    // the disk takes it, and saveEnded() follows once it has been reported.
-    bool isSaving() const { return save_ != nullptr; }
-
-signals:
-    void saveEnded();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -66,7 +58,6 @@ private:
     void createMap();
     void createSettings();
     void saveInitFile();  // the Save button and File > Save
-    void reportSave();    // once the file is written, or the write failed
     void openInitFile(const std::string& path);  // and tells the operator if it failed
     void setMotd();
     void newScript();
@@ -151,12 +142,6 @@ private:
     QPointer<Form1> updatesWindow_;
 
     bool loaded_ = false;  // shown once: the load step is done
-
-    // The Save still writing, if any, and how many Saves have begun. Last,
-    // so that it is the first to go: the window ends only once the file is
-    // whole.
-    std::uint64_t saves_ = 0;
-    std::unique_ptr<script::InitFileSave> save_;
 };
 
 }  // namespace orvane::ui

@@ -313,42 +313,42 @@ std::string ScriptBox::script() const
     std::string script;
     const qsizetype characters = document()->characterCount();
     script.reserve(static_cast<std::size_t>(characters + characters / 16 + 64));
-    writeScript([&script](std::string_view piece) { script += piece; });
+    Pieces pieces(*this);
+    std::string piece;
+    while (pieces.next(piece))
+        script += piece;
     return script;
 }
 
-void ScriptBox::writeScript(const std::function<void(std::string_view)>& add) const
+ScriptBox::Pieces::Pieces(const ScriptBox& box) : block_(box.document()->begin()) {}
+
+bool ScriptBox::Pieces::next(std::string& piece)
 {
     // Block by block from the document's own text, not toPlainText(): that
     // one would also turn a typed no-break space into a plain blank. Block
     // breaks and line separators (Shift+Enter types one) both end a line.
-    // Each block is written straight into the piece, which always has room
-    // for the most its units can take.
-    constexpr std::size_t PieceBytes = std::size_t{64} << 10;
-    std::string piece(PieceBytes * 2, '\0');
+    // Each block is written straight into the piece, which is given room for
+    // the most its units can take; a piece ends once it holds PieceBytes.
+    constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+    constexpr std::size_t Slack = std::size_t{64} << 10;
+    if (!block_.isValid())
+        return false;
+    piece.resize(std::max(piece.size(), PieceBytes + Slack));
     std::size_t used = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
+    for (; block_.isValid() && used < PieceBytes; block_ = block_.next()) {
+        const QString text = block_.text();
         const std::size_t most = 2 + MostBytesPerUnit * static_cast<std::size_t>(text.size());
-        if (used + most > piece.size()) {
-            if (used > 0)
-                add(std::string_view(piece.data(), used));
-            used = 0;
-            if (most > piece.size())
-                piece.resize(most);
-        }
-        if (block != document()->begin()) {
+        if (used + most > piece.size())
+            piece.resize(used + most);
+        if (!first_) {
             piece[used++] = '\r';
             piece[used++] = '\n';
         }
+        first_ = false;
         used += WriteUtf8(text, piece.data() + used);
-        if (used >= PieceBytes) {
-            add(std::string_view(piece.data(), used));
-            used = 0;
-        }
     }
-    if (used > 0)
-        add(std::string_view(piece.data(), used));
+    piece.resize(used);
+    return true;
 }
 
 QString LineTooLongMessage(qsizetype characters)

@@ -20,8 +20,8 @@
 
 #include <QPlainTextEdit>
 #include <QRect>
+#include <QTextBlock>
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +48,20 @@ public:
 
     // The box's text (UTF-8) with CR LF between its lines, nothing after the last.
     std::string script() const;
-    // The same in pieces, each ending at a line's end, so that a long script
-    // need not be held whole.
-    void writeScript(const std::function<void(std::string_view)>& add) const;
+    // The same in pieces of about a mebibyte, each ending at a line's end,
+    // so that a long script need not be held whole. The box must not change
+    // while its pieces are read.
+    class Pieces {
+    public:
+        explicit Pieces(const ScriptBox& box);
+        // Puts the next piece into piece, in place of what it held (its
+        // storage is used again); false once the whole script has been given.
+        bool next(std::string& piece);
+
+    private:
+        QTextBlock block_;
+        bool first_ = true;
+    };
 
     // Replaces the box's text with text (UTF-8), each of its line breaks (CR
     // LF counting as one) a line of its own. When a line is longer than the

@@ -241,17 +241,17 @@ std::string MapLine(std::size_t i) { return "Sv_mapcycle_add Map" + std::to_stri
 SaveOutcome SaveInPieces(const std::vector<std::string>& lines, std::size_t linesPerPiece,
                          const platform::System& system)
 {
-    InitFileSave save(YesNoChoice::None, system);
-    std::string piece;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        piece += (i == 0 ? "" : "\r\n") + lines[i];
-        if ((i + 1) % linesPerPiece == 0 || i + 1 == lines.size()) {
-            save.Add(piece);
+    std::size_t next = 0;
+    return SaveInitFile(
+        [&](std::string& piece) {
+            if (next == lines.size())
+                return false;
             piece.clear();
-        }
-    }
-    save.Finish();
-    return save.Outcome();
+            for (const std::size_t end = std::min(lines.size(), next + linesPerPiece); next < end; ++next)
+                piece += (next == 0 ? "" : "\r\n") + lines[next];
+            return true;
+        },
+        YesNoChoice::None, system);
 }
 
 std::vector<std::string> DirectoryNames(const std::string& directory)
@@ -270,8 +270,7 @@ TEST_F(SaveInitFileTest, ALongScriptInPiecesIsWrittenByteForByte)
         lines.push_back(MapLine(i));
         expected += (i == 0 ? "" : "\r\n") + ("Sv_mapcycle_add Map" + std::to_string(i) + " \"Caf\xE9\"");
     }
-    // One line a piece, pieces far from the writer's own size, and pieces
-    // longer than it (about 1.5 MiB).
+    // One line a piece, a few hundred lines, and pieces of about 1.5 MiB.
     for (const std::size_t linesPerPiece : {std::size_t{1}, std::size_t{977}, std::size_t{40000}}) {
         SCOPED_TRACE(linesPerPiece);
         WriteBytes(initFile(), "previous");
@@ -282,10 +281,9 @@ TEST_F(SaveInitFileTest, ALongScriptInPiecesIsWrittenByteForByte)
     }
 }
 
-// However long what is handed over at once, the pieces the file is written
-// in are whole characters: a script of nothing but three-byte characters,
-// whole at once and in lines, is written as it is.
-TEST_F(SaveInitFileTest, AScriptOfWideCharactersIsCutBetweenThem)
+// A script of nothing but three-byte characters, whole at once and a line
+// a piece, is written a byte a character.
+TEST_F(SaveInitFileTest, AScriptOfWideCharactersIsWrittenAByteEach)
 {
     std::vector<std::string> lines;
     std::string script;
@@ -342,42 +340,6 @@ TEST_F(SaveInitFileTest, ACharacterRefusedDeepInALongScriptChangesNothing)
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"Init.TXT", "plain-file"}));
     }
-}
-
-// A Save left before its script is whole (its window closed at the wrong
-// moment) writes nothing.
-TEST_F(SaveInitFileTest, ASaveLeftUnfinishedChangesNothing)
-{
-    WriteBytes(initFile(), "previous");
-    {
-        InitFileSave save(YesNoChoice::Yes, system);
-        for (std::size_t i = 0; i < 100000; ++i)
-            save.Add(MapLine(i) + "\r\n");
-    }
-    EXPECT_EQ(ReadBytes(initFile()), "previous");
-    EXPECT_EQ(DirectoryNames(dir.str()), std::vector<std::string>{"Init.TXT"});
-}
-
-// The end is told once, and only when the file is whole: the window opens
-// the file then.
-TEST_F(SaveInitFileTest, TheEndIsToldOnceTheFileIsWhole)
-{
-    std::string script;
-    for (std::size_t i = 0; i < 100000; ++i)
-        script += MapLine(i) + "\r\n";
-    int told = 0;
-    std::string seen;
-    InitFileSave save(YesNoChoice::Yes, system, [&] {
-        ++told;
-        seen = ReadBytes(initFile());
-    });
-    save.Add(script);
-    EXPECT_EQ(save.Finish(), "\r\nsv_mapcycle_begin");
-    const SaveOutcome outcome = save.Outcome();
-    EXPECT_TRUE(outcome.written);
-    EXPECT_EQ(told, 1);
-    EXPECT_EQ(seen.size(), script.size() - 100000 + std::string("\r\nsv_mapcycle_begin").size());
-    EXPECT_TRUE(seen == ReadBytes(initFile()));
 }
 
 // ---- A program whose own path the system cannot give ----------------------

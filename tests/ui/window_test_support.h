@@ -213,13 +213,6 @@ inline bool Click(QAbstractButton* button)
     return true;
 }
 
-// Waits until a Save the window began has been reported, as the operator
-// waits for the editor to open: its file is written on a thread of its own.
-inline bool SaveReported(const QPointer<ui::Fmr1>& window)
-{
-    return QTest::qWaitFor([&window] { return !window || !window->isSaving(); }, 20000);
-}
-
 // The main window on a context of its own, whose Init.TXT goes to a
 // temporary "executable directory" and whose message of the day lives beside
 // it, with the message boxes recorded; and the ways an operator drives it
@@ -249,7 +242,7 @@ public:
         return window ? window->findChild<Widget*>(name) : nullptr;
     }
 
-    bool click(const QString& name) const { return Click(control<QAbstractButton>(name)) && SaveReported(window); }
+    bool click(const QString& name) const { return Click(control<QAbstractButton>(name)); }
 
     bool type(const QString& name, const QString& text) const
     {
@@ -274,7 +267,7 @@ public:
         QMenuBar* bar = window->menuBar();
         if (bar->actions().contains(item)) {
             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(item).center());
-            return SaveReported(window);
+            return true;
         }
         for (QMenu* menu : window->findChildren<QMenu*>()) {
             if (!menu->actions().contains(item))
@@ -284,7 +277,7 @@ public:
             if (!QTest::qWaitForWindowExposed(menu))
                 return false;
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-            return SaveReported(window);
+            return true;
         }
         return false;
     }

@@ -70,7 +70,7 @@ private slots:
     void longLines();
     void lineTooLongForTheBoxIsRefused_data();
     void lineTooLongForTheBoxIsRefused();
-    void longSavesWriteWhatTheBoxHeldAtTheClick();
+    void longSavesAreDoneWithinTheClick();
 
 private:
     std::unique_ptr<Desk> desk;
@@ -271,34 +271,35 @@ void ScriptBoxTest::lineTooLongForTheBoxIsRefused()
 
 QTEST_MAIN(ScriptBoxTest)
 
-// A long script's Save goes on while the operator works on: what is typed
-// after the click is not in the file, Saves clicked in a row each reach it
-// and are each reported, and a window closed while its Save writes leaves
-// the file whole.
-void ScriptBoxTest::longSavesWriteWhatTheBoxHeldAtTheClick()
+// A long script's Save is done within its click: the file holds the box's
+// script byte for byte (pieces of many lines, characters beyond ASCII among
+// them) and is handed to the opener before the click returns, and a close
+// asked for meanwhile comes only after it.
+void ScriptBoxTest::longSavesAreDoneWithinTheClick()
 {
-    const std::string script = MapCycle(200000);  // about 5 MB: many pieces of the write
+    std::string script;
+    QByteArray expected;
+    for (int i = 0; i < 150000; ++i) {  // about 5 MB
+        const std::string line = (i ? "\r\n" : "") + std::string("Sv_mapcycle_add Map") + std::to_string(i) + " \"Caf";
+        script += line + "\xC3\xA9\"";
+        expected += QByteArray::fromStdString(line) + "\xE9\"";
+    }
     Paste(box, script);
-    const auto save = [this] { return testing::Click(Control<QPushButton>(desk->window.data(), "Command7")); };
+    QVERIFY(desk->click(QStringLiteral("opty2")));
+    const QByteArray start = "\r\nsv_mapcycle_begin";
 
-    QVERIFY(save());
-    QTest::keyClicks(box, QStringLiteral("x"));
-    QVERIFY(testing::SaveReported(desk->window));
-    QCOMPARE(desk->initFile(), QByteArray::fromStdString(script));
+    QVERIFY(desk->click(QStringLiteral("Command7")));
+    QCOMPARE(desk->initFile(), expected + start);
     QCOMPARE(desk->system.calls.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(desk->system.calls[0].path), desk->initPath());
 
-    QVERIFY(save());
-    QVERIFY(save());
-    QVERIFY(testing::SaveReported(desk->window));
-    QCOMPARE(desk->system.calls.size(), std::size_t{3});
-    QCOMPARE(desk->initFile(), QByteArray::fromStdString(script + "x"));
+    QMetaObject::invokeMethod(
+        desk->window.data(), [window = desk->window] { window->close(); }, Qt::QueuedConnection);
+    QVERIFY(desk->click(QStringLiteral("Command7")));
+    QCOMPARE(desk->initFile(), expected + start + start);
+    QCOMPARE(desk->system.calls.size(), std::size_t{2});
     QVERIFY(desk->messages.messages.isEmpty());
-
-    QTest::keyClicks(box, QStringLiteral("y"));
-    QVERIFY(save());
-    desk->window->close();
     QTRY_VERIFY(!desk->window);
-    QCOMPARE(desk->initFile(), QByteArray::fromStdString(script + "xy"));
 }
 
 #include "script_box_test.moc"

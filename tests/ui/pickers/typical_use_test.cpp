@@ -193,7 +193,6 @@ private slots:
         QTest::mouseClick(Control<QRadioButton>(main_, "opty2"), Qt::LeftButton);
         QVERIFY(Control<QRadioButton>(main_, "optyes2")->isChecked());
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command7")));
-        QVERIFY(testing::SaveReported(main_));
 
         const QByteArray expected = "Sv_name \"Orvane Night\"\r\n"
                                     "Sv_password \"pw\"\r\n"
