@@ -9,10 +9,13 @@
 #ifndef _WIN32
 #include "child_process.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -303,6 +306,67 @@ TEST(ReplaceWholeFile, ANewFileGetsTheUsualModeOfANewFile)
     ::umask(mask);
     ASSERT_TRUE(status.ok()) << status.reason();
     EXPECT_EQ(Stat(path).st_mode & 07777, 0640u);
+}
+
+// The process's umask as the kernel shows it, read here on its own.
+mode_t UmaskShown()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    ADD_FAILURE() << "/proc/self/status shows no umask";
+    return 0;
+}
+
+// Two files made at the same moment on two threads (the way the two windows'
+// Saves could once meet): each new file gets 0666 less the operator's
+// umask, and the umask is left as it was. Learning the umask by setting it
+// lets one thread read the other's stand-in and keep it for good.
+TEST(ReplaceWholeFile, NewFilesMadeAtOnceOnTwoThreadsKeepTheOperatorsUmask)
+{
+    constexpr int Writes = 20000;
+    for (const mode_t mask : {mode_t{077}, mode_t{027}}) {
+        SCOPED_TRACE(mask);
+        // In memory where there is a place for it: the writes are then quick,
+        // and meet more often.
+        const std::filesystem::path base
+            = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        TempDir first(base);
+        TempDir second(base);
+        const mode_t before = ::umask(mask);
+        std::atomic<bool> go{false};
+        const auto write = [&go](const std::string& path, std::vector<mode_t>& modes) {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < Writes; ++i) {
+                if (!NativeSystem().ReplaceWholeFile(path, "Sv_rcon_password \"secret\"").ok())
+                    return;
+                struct stat st {};
+                ::stat(path.c_str(), &st);
+                modes.push_back(st.st_mode & 07777);
+                ::unlink(path.c_str());
+            }
+        };
+        std::vector<mode_t> firstModes;
+        std::vector<mode_t> secondModes;
+        std::thread one(write, first.file("Init.TXT"), std::ref(firstModes));
+        std::thread other(write, second.file("motd"), std::ref(secondModes));
+        go = true;
+        one.join();
+        other.join();
+        const mode_t after = UmaskShown();
+        ::umask(before);
+
+        EXPECT_EQ(after, mask);
+        const mode_t expected = 0666 & ~mask;
+        for (const std::vector<mode_t>* modes : {&firstModes, &secondModes}) {
+            EXPECT_EQ(modes->size(), std::size_t{Writes});
+            const auto wrong = std::count_if(modes->begin(), modes->end(), [&](mode_t m) { return m != expected; });
+            EXPECT_EQ(wrong, 0) << "of " << modes->size() << " files, expected mode 0" << std::oct << expected;
+        }
+    }
 }
 
 // Saving as root over the server user's files: who may read the new file is

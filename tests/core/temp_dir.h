@@ -1,5 +1,5 @@
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the test ends.
+// A fresh directory under the system's temporary directory (or under base),
+// removed with everything in it when the test ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,10 +14,9 @@ namespace orvane::testing {
 
 class TempDir {
 public:
-    TempDir()
+    explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path())
     {
         std::random_device random;
-        const auto base = std::filesystem::temp_directory_path();
         for (int attempt = 0; attempt < 100; ++attempt) {
             auto candidate = base / ("orvane-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(candidate)) {
