@@ -20,3 +20,28 @@ endif()
 # The script box: newest line in view, one undo step per operation, CR LF,
 # long lines.
 orvane_ui_test(NAME script_box_test SOURCES window_test_support.h main_window/script_box_test.cpp)
+
+# The modes of Init.TXT and the message of the day: under the runner's umask,
+# and under umask 077 and 027 with every umask call slowed by strace, so that
+# a Save that changed the umask to read it would meet the other's.
+orvane_ui_test(NAME file_modes_test LINUX SOURCES window_test_support.h main_window/file_modes_test.cpp)
+if(NOT WIN32)
+    foreach(_orvane_mask 077 027)
+        add_test(NAME ui.file_modes_test.umask_${_orvane_mask}
+                 COMMAND sh -c "umask ${_orvane_mask} && exec strace -f -qq -o /dev/null -e trace=umask -e inject=umask:delay_exit=200000 \"$0\""
+                         $<TARGET_FILE:file_modes_test>)
+        set_tests_properties(ui.file_modes_test.umask_${_orvane_mask} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts" LABELS ui)
+    endforeach()
+endif()
+
+# Save on a disk whose fsync fails, the window closed meanwhile: the real
+# program on the private X session, under strace.
+if(NOT WIN32)
+    add_test(NAME ui.failing_disk_x11_test
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/in-xsession.sh ${ORVANE_XSESSION_STATE}
+                     ${CMAKE_CURRENT_SOURCE_DIR}/main_window/failing_disk_test.sh $<TARGET_FILE:OrvaneDED>)
+    set_tests_properties(ui.failing_disk_x11_test PROPERTIES
+        FIXTURES_REQUIRED x11 RESOURCE_LOCK x11-desktop LABELS "ui;x11" TIMEOUT 120
+        ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts")
+endif()
