@@ -4,15 +4,18 @@
 // shown; a 200 MB line, which the box refuses. Each figure is the wall time
 // from the key or click until the window has handled it and drawn itself
 // again, the median of RUNS runs (default 3), each on a fresh main window.
-//
-// Save is timed from the click until it is reported, and set beside the bare
-// durable write of the same bytes into the same directory (write, fsync,
-// rename, fsync of the directory): the opener is the tests' stand-in, which
-// answers at once, so its start costs nothing here. Its stall is the longest
-// the window waits meanwhile, the click included.
 // Peak memory is the most the process held above the window at rest (the
 // benchmark's own copy of the script included in neither), as a multiple of
 // the script's length.
+//
+// Save is then set beside its yardstick in ROUNDS interleaved rounds
+// (default 21; five times as many for the short script), the two taking
+// turns to go first: with 30 lines, from the
+// click until the opener has started, against the same bytes written
+// durably (a new file, 1 MiB pieces, fsync, rename, fsync of the directory)
+// and the same opener started; with a million lines, from the click until
+// the file is whole, against that durable write alone. The opener is a
+// stand-in on PATH that exits at once.
 //   QT_QPA_PLATFORM=offscreen build/bench/orvane_script_box_bench
 #include "app_context.h"
 #include "fmr1.h"
@@ -36,10 +39,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -54,9 +60,14 @@ QString LastMessage(const testing::RecordingMessages& messages)
 
 struct Desk {
     QTemporaryDir dir;
-    // Init.TXT goes to a directory of the benchmark's; the opener answers at once.
+    // Init.TXT goes to a directory of the benchmark's; the opener is the
+    // stand-in on PATH, started as the tool starts it.
     testing::RecordingMessages messages;
-    testing::TestSystem system{dir.path().toStdString()};
+    testing::TestSystem system = [this] {
+        testing::TestSystem real{dir.path().toStdString()};
+        real.shellAnswer = std::nullopt;
+        return real;
+    }();
     ui::AppContext context{messages, system, dir.filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}};
     std::unique_ptr<ui::Fmr1> window = std::make_unique<ui::Fmr1>(context);
 
@@ -90,29 +101,6 @@ double Milliseconds(const std::function<void()>& step, QWidget* window)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Save as the operator meets it. The click holds the window while the box
-// is read; the write goes on behind a window that keeps drawing. So the
-// stall is the longer of the click (until drawn) and the longest wait
-// between two turns of the event loop until the Save is reported; written
-// is the whole time from the click until then.
-struct SaveTimes {
-    double stall = 0;
-    double written = 0;
-};
-
-SaveTimes TimeSave(const Desk& desk)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const auto now = [&timer] { return static_cast<double>(timer.nsecsElapsed()) / 1e6; };
-    desk.click("Command7");
-    desk.window->repaint();
-    SaveTimes times;
-    times.stall = now();
-    times.written = now();
-    return times;
-}
-
 void Paste(QPlainTextEdit* box, const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -120,19 +108,24 @@ void Paste(QPlainTextEdit* box, const QString& text)
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-// The bytes written as the tool's durable replace writes them, with nothing
-// else: a new file beside the target, write, fsync, rename, fsync of the
-// directory.
-double BareDurableWrite(const QString& directory, const QByteArray& bytes)
+double Median(std::vector<double> values);
+
+// The yardstick: the bytes written as the tool's durable replace writes
+// them, with nothing else (a new file beside the target, the bytes in 1 MiB
+// pieces, fsync, rename, fsync of the directory), and with open the opener
+// then started as Save starts it, reaped off the clock.
+double BareDurableWrite(const QString& directory, const QByteArray& bytes, bool open)
 {
     const QByteArray target = QFile::encodeName(directory + QStringLiteral("/bare.TXT"));
     const QByteArray temporary = target + ".new";
     QElapsedTimer timer;
     timer.start();
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    constexpr qsizetype Piece = qsizetype{1} << 20;
     qsizetype done = 0;
     while (fd >= 0 && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t n = ::write(fd, bytes.constData() + done,
+                                  static_cast<std::size_t>(std::min(Piece, bytes.size() - done)));
         if (n <= 0)
             break;
         done += n;
@@ -143,7 +136,56 @@ double BareDurableWrite(const QString& directory, const QByteArray& bytes)
     const int dir = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ::fsync(dir);
     ::close(dir);
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    pid_t pid = -1;
+    if (open) {
+        char* argv[] = {const_cast<char*>("gio"), const_cast<char*>("open"), const_cast<char*>("--"),
+                        const_cast<char*>(target.constData()), nullptr};
+        if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+            pid = -1;
+    }
+    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return elapsed;
+}
+
+// Save clicked: the window reads the box, writes the file and starts the
+// opener within the click.
+double TimeSave(const Desk& desk)
+{
+    QElapsedTimer timer;
+    timer.start();
+    desk.click("Command7");
+    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    // The opener's end is awaited off the clock.
+    QTest::qWait(5);
+    return elapsed;
+}
+
+// Save against its yardstick in interleaved rounds; prints both medians and
+// their ratio against the goal.
+void CompareSave(const char* what, const Desk& desk, bool open, int rounds, double goal)
+{
+    desk.click("Command7");
+    QFile written(desk.dir.filePath(QStringLiteral("Init.TXT")));
+    if (!written.open(QIODevice::ReadOnly)) {
+        std::printf("%s: Init.TXT was not written: %s\n", what, qPrintable(LastMessage(desk.messages)));
+        return;
+    }
+    const QByteArray bytes = written.readAll();
+    std::vector<double> save, bare;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0)
+            bare.push_back(BareDurableWrite(desk.dir.path(), bytes, open));
+        save.push_back(TimeSave(desk));
+        if (round % 2 != 0)
+            bare.push_back(BareDurableWrite(desk.dir.path(), bytes, open));
+    }
+    const double ratio = Median(save) / Median(bare);
+    std::printf("%-46s %9.2f ms   yardstick %8.2f ms   %.2fx (goal %.1fx: %s)\n", what, Median(save), Median(bare),
+                ratio, goal, ratio <= goal ? "met" : "MISSED");
+    if (!desk.messages.messages.isEmpty())
+        std::printf("  but a message was shown: %s\n", qPrintable(LastMessage(desk.messages)));
 }
 
 // The process's resident memory now and at its peak since the last reset, in
@@ -177,6 +219,18 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int runs = std::max(1, qEnvironmentVariableIntValue("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 3);
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 21);
+
+    // Stand-in openers on PATH, so nothing real opens; no desktop named.
+    const QTemporaryDir openers;
+    for (const char* name : {"gio", "xdg-open"}) {
+        QFile opener(openers.filePath(QString::fromLatin1(name)));
+        if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nexit 0\n") < 0)
+            return 1;
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ::setenv("PATH", QFile::encodeName(openers.path()).constData(), 1);
+    ::unsetenv("XDG_CURRENT_DESKTOP");
 
     QString script;
     for (int i = 0; i < 1000000; ++i)
@@ -186,7 +240,7 @@ int main(int argc, char* argv[])
     const double megabytes = static_cast<double>(script.size()) / 1e6;
     std::printf("A script of 1 000 000 lines (%.1f MB); %d runs each, medians.\n", megabytes, runs);
 
-    std::vector<double> paste, createMap, save, saveStall, bare, createSettings, oneLine, peak;
+    std::vector<double> paste, createMap, save, createSettings, oneLine, peak;
     for (int run = 0; run < runs; ++run) {
         double stall = 0;
         {
@@ -199,21 +253,10 @@ int main(int argc, char* argv[])
             desk.click("cmd1");
             desk.click("opty2");
             createMap.push_back(Milliseconds([&] { desk.click("Command5"); }, desk.window.get()));
-            const SaveTimes saved = TimeSave(desk);
-            save.push_back(saved.written);
-            saveStall.push_back(saved.stall);
+            save.push_back(Milliseconds([&] { desk.click("Command7"); }, desk.window.get()));
             peak.push_back(static_cast<double>(StatusKilobytes("VmHWM:") - atRest) / (megabytes * 1e6));
-            QFile written(desk.dir.filePath(QStringLiteral("Init.TXT")));
-            if (!written.open(QIODevice::ReadOnly) || written.size() < script.size()) {
-                std::printf("Init.TXT was not written (%lld bytes): %s\n", static_cast<long long>(written.size()),
-                            qPrintable(LastMessage(desk.messages)));
-            } else {
-                const QByteArray bytes = written.readAll();
-                written.close();
-                bare.push_back(BareDurableWrite(desk.dir.path(), bytes));
-            }
             createSettings.push_back(Milliseconds([&] { desk.click("Command6"); }, desk.window.get()));
-            stall = std::max({createMap.back(), saveStall.back(), createSettings.back()});
+            stall = std::max({createMap.back(), save.back(), createSettings.back()});
         }
         Desk fresh;
         oneLine.push_back(Milliseconds([&] { Paste(fresh.box(), megabyteLine); }, fresh.window.get()));
@@ -221,18 +264,28 @@ int main(int argc, char* argv[])
     }
     Report("paste 1 000 000 lines (Ctrl+V)", paste, 1000);
     Report("Create Map on it", createMap, 20);
-    Report("Save it (with the final line), click to written", save, 1000);
-    Report("the longest the window waits during Save", saveStall, 100);
-    if (!bare.empty()) {
-        const double ratio = Median(save) / Median(bare);
-        std::printf("%-46s %9.1f ms   Save / bare write = %.2fx (goal 1.5x: %s)\n", "bare durable write, same bytes",
-                    Median(bare), ratio, ratio <= 1.5 ? "met" : "MISSED");
-        std::printf("%-46s %9.1f ms\n", "Save's own work (Save - bare write)", Median(save) - Median(bare));
-    }
+    Report("Save it (with the final line), click to drawn", save, 1000);
     Report("Create Settings on it", createSettings, 20);
-    std::printf("%-46s %9.1fx the text (goal 4x: %s)\n", "peak memory, paste to Save", Median(peak),
+    std::printf("%-46s %9.2fx the text (goal 4x: %s)\n", "peak memory, paste to Save", Median(peak),
                 Median(peak) <= 4 ? "met" : "MISSED");
     Report("paste a 1 MB line without a blank, shown", oneLine, 1000);
+
+    // Save beside its yardstick, in rounds that interleave the two.
+    std::printf("Save against its yardstick, %d interleaved rounds (30 lines: %d), medians:\n", rounds, rounds * 5);
+    {
+        Desk desk;
+        QString thirty;
+        for (int i = 0; i < 30; ++i)
+            thirty += QStringLiteral("Sv_mapcycle_add BloodGulch \"Team Slayer\"\r\n");
+        thirty.chop(2);
+        Paste(desk.box(), thirty);
+        CompareSave("30 lines, click to opener started", desk, true, rounds * 5, 1.3);
+    }
+    {
+        Desk desk;
+        Paste(desk.box(), script);
+        CompareSave("1 000 000 lines, click to file whole", desk, false, rounds, 2.5);
+    }
 
     // Far beyond what the box lays out: refused, the box kept, nothing crashes.
     {

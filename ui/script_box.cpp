@@ -320,7 +320,25 @@ std::string ScriptBox::script() const
     return script;
 }
 
-ScriptBox::Pieces::Pieces(const ScriptBox& box) : block_(box.document()->begin()) {}
+namespace {
+
+// A piece ends once it holds this many bytes; the room it is given beyond
+// that is for the block that takes it past, so that the piece's storage is
+// seldom made larger.
+constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+constexpr std::size_t PieceSlack = std::size_t{64} << 10;
+
+}  // namespace
+
+// No more room than the whole script could take: a short script is not
+// given a mebibyte to fill (each unit of the document, its block breaks
+// included, takes at most MostBytesPerUnit).
+ScriptBox::Pieces::Pieces(const ScriptBox& box)
+    : block_(box.document()->begin()),
+      room_(std::min(PieceBytes + PieceSlack,
+                     MostBytesPerUnit * static_cast<std::size_t>(box.document()->characterCount())))
+{
+}
 
 bool ScriptBox::Pieces::next(std::string& piece)
 {
@@ -328,12 +346,10 @@ bool ScriptBox::Pieces::next(std::string& piece)
     // one would also turn a typed no-break space into a plain blank. Block
     // breaks and line separators (Shift+Enter types one) both end a line.
     // Each block is written straight into the piece, which is given room for
-    // the most its units can take; a piece ends once it holds PieceBytes.
-    constexpr std::size_t PieceBytes = std::size_t{1} << 20;
-    constexpr std::size_t Slack = std::size_t{64} << 10;
+    // the most its units can take.
     if (!block_.isValid())
         return false;
-    piece.resize(std::max(piece.size(), PieceBytes + Slack));
+    piece.resize(std::max(piece.size(), room_));
     std::size_t used = 0;
     for (; block_.isValid() && used < PieceBytes; block_ = block_.next()) {
         const QString text = block_.text();

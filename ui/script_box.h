@@ -22,6 +22,7 @@
 #include <QRect>
 #include <QTextBlock>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,7 @@ public:
 
     private:
         QTextBlock block_;
+        std::size_t room_;
         bool first_ = true;
     };
 
