@@ -124,8 +124,8 @@ double BareDurableWrite(const QString& directory, const QByteArray& bytes, bool 
     constexpr qsizetype Piece = qsizetype{1} << 20;
     qsizetype done = 0;
     while (fd >= 0 && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done,
-                                  static_cast<std::size_t>(std::min(Piece, bytes.size() - done)));
+        const ssize_t n
+            = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(std::min(Piece, bytes.size() - done)));
         if (n <= 0)
             break;
         done += n;
@@ -219,7 +219,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int runs = std::max(1, qEnvironmentVariableIntValue("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 3);
-    const int rounds = std::max(1, qEnvironmentVariableIntValue("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 21);
+    const int rounds
+        = std::max(1, qEnvironmentVariableIntValue("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 21);
 
     // Stand-in openers on PATH, so nothing real opens; no desktop named.
     const QTemporaryDir openers;

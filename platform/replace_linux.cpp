@@ -318,10 +318,7 @@ const mode_t UmaskAtStart = [] {
 }();
 
 // What a new file gets: 0666 less the umask, as any program's would.
-void GiveNewFileMode(int fd)
-{
-    ::fchmod(fd, 0666 & ~ShownUmask().value_or(UmaskAtStart));
-}
+void GiveNewFileMode(int fd) { ::fchmod(fd, 0666 & ~ShownUmask().value_or(UmaskAtStart)); }
 
 // Each piece as the source gives it, then the disk: 0, the system's error,
 // or Stopped when the source stopped.

@@ -337,8 +337,7 @@ ScriptBox::Pieces::Pieces(const ScriptBox& box)
     : block_(box.document()->begin()),
       room_(std::min(PieceBytes + PieceSlack,
                      MostBytesPerUnit * static_cast<std::size_t>(box.document()->characterCount())))
-{
-}
+{}
 
 bool ScriptBox::Pieces::next(std::string& piece)
 {

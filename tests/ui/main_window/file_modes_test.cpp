@@ -68,12 +68,12 @@ private:
     // window closes itself.
     bool saveMotd() const
     {
-        if (!desk->click(QStringLiteral("Command8")) || !desk->motd()
-            || !QTest::qWaitForWindowExposed(desk->motd()))
+        if (!desk->click(QStringLiteral("Command8")) || !desk->motd() || !QTest::qWaitForWindowExposed(desk->motd()))
             return false;
         const QPointer<ui::frmmotd> window = desk->motd();
         QTest::keyClicks(Control<QPlainTextEdit>(window, "txt1"), QStringLiteral("Welcome"));
-        return testing::Click(Control<QPushButton>(window, "Command1")) && QTest::qWaitFor([&window] { return !window; });
+        return testing::Click(Control<QPushButton>(window, "Command1"))
+               && QTest::qWaitFor([&window] { return !window; });
     }
 
     int operatorsUmask = -1;
@@ -82,8 +82,8 @@ private:
 
 void FileModesTest::modesWhateverTheOrder_data()
 {
-    QTest::addColumn<QString>("saves");   // S: Save, M: the motd window's Save
-    QTest::addColumn<int>("oldMode");     // of both files before, or -1: none there
+    QTest::addColumn<QString>("saves");  // S: Save, M: the motd window's Save
+    QTest::addColumn<int>("oldMode");    // of both files before, or -1: none there
 
     QTest::newRow("Save, then the motd's") << "SM" << -1;
     QTest::newRow("the motd's, then Save") << "MS" << -1;
