@@ -71,6 +71,7 @@ private slots:
     void lineTooLongForTheBoxIsRefused_data();
     void lineTooLongForTheBoxIsRefused();
     void longSavesAreDoneWithinTheClick();
+    void aRefusedCharacterDeepInALongScriptIsNamedByItsLine();
 
 private:
     std::unique_ptr<Desk> desk;
@@ -300,6 +301,23 @@ void ScriptBoxTest::longSavesAreDoneWithinTheClick()
     QCOMPARE(desk->system.calls.size(), std::size_t{2});
     QVERIFY(desk->messages.messages.isEmpty());
     QTRY_VERIFY(!desk->window);
+}
+
+// A character the code page lacks, many pieces into the box's script: the
+// message names its own line, and the old file stays.
+void ScriptBoxTest::aRefusedCharacterDeepInALongScriptIsNamedByItsLine()
+{
+    std::string script = MapCycle(150000);  // about 4 MB
+    const std::string refused = "\r\nSv_name \"\xE4\xB8\xAD\"";
+    script.insert(script.find("\r\nSv_mapcycle_add Map120000 "), refused);  // line 120001
+    QVERIFY(testing::WriteFile(desk->initPath(), "previous"));
+    Paste(box, script);
+    QVERIFY(desk->click(QStringLiteral("Command7")));
+    QCOMPARE(desk->initFile(), QByteArray("previous"));
+    QCOMPARE(desk->messages.messages.size(), 1);
+    const QString text = desk->messages.messages[0].text;
+    QVERIFY2(text.contains(QStringLiteral("line 120001 holds the character U+4E2D")), qPrintable(text));
+    QVERIFY(desk->system.calls.empty());
 }
 
 #include "script_box_test.moc"
