@@ -273,11 +273,15 @@ Status ScriptBox::setScript(std::string_view text, UndoStep step)
     const DocumentText converted = ForDocument(Text(text));
     if (converted.longestLine > LongestLine)
         return Fail(LineTooLongMessage(converted.longestLine).toStdString());
-    // The whole text is new: it alone decides how the box wraps.
-    setWordWrapMode(converted.longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The whole text is new: it alone decides how the box wraps. A new mode
+    // makes the document lay out at once all it holds, so the box goes back
+    // to wrapping at word boundaries only once the old text is gone: a long
+    // run laid out so would take time that grows with the square of its length.
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     Insert(this, cursor, converted, step);
+    if (!converted.longRun)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return {};
 }
 
