@@ -33,6 +33,8 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     NameForReaders(Dir1, QStringLiteral("Directories"));
     NameForReaders(File1, QStringLiteral("Map files"));
     NameForReaders(txtfilename, QStringLiteral("Map name"));
+    for (QWidget* list : std::initializer_list<QWidget*>{Drive1, Dir1, File1})
+        DrawWithSharedFaces(list);
 
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);
