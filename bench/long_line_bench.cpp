@@ -126,6 +126,9 @@ int main(int argc, char* argv[])
                 Filled filled(line);
                 filled.click("opt2");
                 times["Create Map"].push_back(LongestWait(filled.window(), [&] { filled.click("Command5"); }));
+                if (!filled.desk.messages.messages.isEmpty())
+                    std::printf("Create Map told the operator: %s\n",
+                                qPrintable(filled.desk.messages.messages.last().text));
             }
             {
                 Filled filled(line);
@@ -138,7 +141,7 @@ int main(int argc, char* argv[])
                         return filled.desk.system.calls.size() > before || filled.desk.messages.messages.size() > told;
                     }));
                 if (filled.desk.messages.messages.size() > told)
-                    std::fprintf(stderr, "Save: %s\n", qPrintable(filled.desk.messages.messages.last().text));
+                    std::printf("Save told the operator: %s\n", qPrintable(filled.desk.messages.messages.last().text));
             }
             {
                 Filled filled(line);

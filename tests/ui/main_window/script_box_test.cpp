@@ -112,6 +112,8 @@ private slots:
     void longSavesWriteWhatTheBoxHeldAtTheClick();
     void longLineReplacedWithoutLayingItOutAgain_data();
     void longLineReplacedWithoutLayingItOutAgain();
+    void lineAsLongAsTheBoxShowsTakesLinesAfterIt_data();
+    void lineAsLongAsTheBoxShowsTakesLinesAfterIt();
 
 private:
     std::unique_ptr<Desk> desk;
@@ -413,6 +415,31 @@ void ScriptBoxTest::longLineReplacedWithoutLayingItOutAgain()
     QTest::qWait(0);
     QCOMPARE(target->script(), held);
     QCOMPARE(watch.atWordBounds, 0);
+}
+
+void ScriptBoxTest::lineAsLongAsTheBoxShowsTakesLinesAfterIt_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<std::string>("added");
+    QTest::newRow("Create Map") << "Command5" << std::string("\r\nSv_mapcycle_add BloodGulch CTF");
+    QTest::newRow("Save") << "Command7" << std::string("\r\nsv_mapcycle_begin");
+}
+
+// A line of the longest length the box shows takes an operation's new line
+// after it: no line becomes longer, so nothing is refused.
+void ScriptBoxTest::lineAsLongAsTheBoxShowsTakesLinesAfterIt()
+{
+    QFETCH(QString, operation);
+    QFETCH(std::string, added);
+    const std::string line(static_cast<std::size_t>(ui::ScriptBox::LongestLine), 'x');
+    Paste(box, line);
+    QCOMPARE(desk->script(), line);
+    for (const char* setting : {"opt2", "cmd1", "opty2"})
+        QVERIFY(desk->click(QString::fromLatin1(setting)));
+
+    QVERIFY(desk->click(operation));
+    QCOMPARE(desk->messages.messages.size(), 0);
+    QCOMPARE(desk->script(), line + added);
 }
 
 QTEST_MAIN(ScriptBoxTest)
