@@ -7,6 +7,7 @@
 // read is the growth per cycle over the last two thirds of the run.
 //   QT_QPA_PLATFORM=offscreen build/bench/orvane_window_cycles_bench
 //   WINDOWS=frmmotd,fmr2 build/bench/orvane_window_cycles_bench   some windows only
+#include "program_icon.h"
 #include "window_test_support.h"
 
 #include <QAction>
@@ -58,6 +59,9 @@ Held Now()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // As the program starts: the fonts it may carry, its icon on every window.
+    ui::ProvideFormFonts();
+    app.setWindowIcon(ui::ProgramIcon());
     const int cycles = qEnvironmentVariableIntValue("CYCLES") > 0 ? qEnvironmentVariableIntValue("CYCLES") : 300;
     const int report = qEnvironmentVariableIntValue("REPORT") > 0 ? qEnvironmentVariableIntValue("REPORT") : 50;
     const QStringList only = qEnvironmentVariable("WINDOWS").split(u',', Qt::SkipEmptyParts);
