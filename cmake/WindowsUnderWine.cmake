@@ -128,7 +128,8 @@ ExternalProject_Add(orvane_windows
     CMAKE_CACHE_ARGS
         ${_orvane_cache_args}
         ${_orvane_windows_program_args}
-        -DORVANE_BUILD_BENCHMARKS:BOOL=OFF
+        # Only the benchmark that runs under Wine (bench/long_line).
+        -DORVANE_BUILD_BENCHMARKS:BOOL=${ORVANE_BUILD_BENCHMARKS}
         -DORVANE_WINDOWS_TESTS:BOOL=OFF
         -DORVANE_BUILD_TESTS:BOOL=ON
         -DBUILD_TESTING:BOOL=ON

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
@@ -12,11 +13,16 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
+#include <QList>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <algorithm>
@@ -332,6 +338,28 @@ protected:
     }
 };
 
+// The style draws the face of a button, a drop-down list or a scroll bar once
+// into Qt's pixmap cache and keeps it under a key that names the identity of
+// the palette it was drawn with, and every widget's palette is a copy of its
+// own: the faces of a closed window would stay in the cache, never drawn
+// again, until it is full (10 MB). Drawn with one palette for each set of
+// colours, the controls of every window share their faces. The program has a
+// handful of such sets.
+template <typename Option>
+Option WithSharedPalette(const Option& option)
+{
+    static QList<QPalette> palettes;
+    Option shared = option;
+    const auto known = std::find(palettes.cbegin(), palettes.cend(), option.palette);
+    if (known != palettes.cend()) {
+        shared.palette = *known;
+        shared.palette.setCurrentColorGroup(option.palette.currentColorGroup());
+    } else if (palettes.size() < 32) {
+        palettes.append(option.palette);
+    }
+    return shared;
+}
+
 // The application's style, but a command button's caption has all the room
 // inside its outer line: the style's own padding leaves too little in a
 // button as low as the form's (13 pixels), and the caption would be cut at
@@ -348,6 +376,20 @@ public:
         return option->rect.adjusted(2, 1, -2, -1);
     }
 
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (const auto* list = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            const QStyleOptionComboBox shared = WithSharedPalette(*list);
+            QProxyStyle::drawComplexControl(control, &shared, painter, widget);
+        } else if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            const QStyleOptionSlider shared = WithSharedPalette(*bar);
+            QProxyStyle::drawComplexControl(control, &shared, painter, widget);
+        } else {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
+    }
+
     // The caption is set in that room; a style that asks itself for the
     // room, not this, would set it in its own and clip it there.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -358,7 +400,8 @@ public:
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
-        QProxyStyle::drawControl(CE_PushButtonBevel, button, painter, widget);
+        const QStyleOptionButton face = WithSharedPalette(*button);
+        QProxyStyle::drawControl(CE_PushButtonBevel, &face, painter, widget);
         QStyleOptionButton label = *button;
         label.rect = subElementRect(SE_PushButtonContents, button, widget);
         if (widget) {
@@ -442,11 +485,25 @@ void ProvideFormFonts()
     }
 }
 
-void SetCaptionInsideFrame(QPushButton* button)
+namespace {
+
+// One for the process, made from the application's style when first needed.
+QStyle* FormControlStyle()
 {
-    // One for the process, made from the application's style when first needed.
     static QStyle* const style = new CaptionInsideFrame(QStyleFactory::create(QApplication::style()->name()));
-    button->setStyle(style);
+    return style;
+}
+
+}  // namespace
+
+void SetCaptionInsideFrame(QPushButton* button) { button->setStyle(FormControlStyle()); }
+
+void DrawWithSharedFaces(QWidget* control)
+{
+    if (qobject_cast<QComboBox*>(control))
+        control->setStyle(FormControlStyle());
+    for (QScrollBar* bar : control->findChildren<QScrollBar*>())
+        bar->setStyle(FormControlStyle());
 }
 
 void FitCaptionsWhenShown(QWidget* form) { form->installEventFilter(new FitOnFirstShow(form)); }

@@ -27,8 +27,13 @@ QFont MsSansSerif(qreal points);
 // QApplication is made.
 void ProvideFormFonts();
 
-// Gives a command button's caption all the room inside its frame.
+// Gives a command button's caption all the room inside its frame; its face
+// is drawn as every window's buttons share theirs.
 void SetCaptionInsideFrame(QPushButton* button);
+// Draws a drop-down list and the scroll bars of the control so that every
+// window shares their faces, as the buttons' are: the pictures the style
+// keeps of them then outlive no window.
+void DrawWithSharedFaces(QWidget* control);
 
 // Makes every caption of the form (labels, option buttons, command buttons)
 // fit its control, once, as the form is first shown: the form's font where

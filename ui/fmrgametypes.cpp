@@ -18,6 +18,7 @@ fmrgametypes::fmrgametypes(Messages& messages, QWidget* parent) : QWidget(parent
     List1->setSortingEnabled(false);
     SelectFirstOnFirstArrow(List1);
     NameForReaders(List1, QStringLiteral("Game types"));
+    DrawWithSharedFaces(List1);
     txt1 = AddLineEdit(this, "txt1", {240, 4560, 4455, 375});
     NameForReaders(txt1, QStringLiteral("Game type"));
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit Gametype"), {840, 5160, 3015, 375});

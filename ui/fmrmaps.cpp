@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <initializer_list>
+
 namespace orvane::ui {
 namespace {
 
@@ -33,6 +35,8 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     NameForReaders(Dir1, QStringLiteral("Directories"));
     NameForReaders(File1, QStringLiteral("Map files"));
     NameForReaders(txtfilename, QStringLiteral("Map name"));
+    for (QWidget* list : std::initializer_list<QWidget*>{Drive1, Dir1, File1})
+        DrawWithSharedFaces(list);
 
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);

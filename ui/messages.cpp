@@ -53,6 +53,9 @@ void Messages::inform(QWidget* parent, const QString& text, const QString& title
 {
     QMessageBox box(QMessageBox::Information, title.isEmpty() ? ApplicationTitle() : title, text,
                     QMessageBox::Ok, parent);
+    // A message names files and folders as they are: a name holding "<b>" or
+    // "<!--" must read as those characters, not as markup.
+    box.setTextFormat(Qt::PlainText);
     WidenToTitle(box);
     box.exec();
 }

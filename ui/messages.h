@@ -1,5 +1,6 @@
 // Every message to the operator goes through here: a modal box with the
-// information icon and one OK button. Tests put a recorder in its place.
+// information icon and one OK button, its text shown as plain text. Tests put
+// a recorder in its place.
 #pragma once
 
 #include <QString>

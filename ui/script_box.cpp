@@ -38,6 +38,7 @@ struct DocumentText {
     qsizetype lastLine = 0;   // characters after the last one
     qsizetype longestLine = 0;
     bool longRun = false;  // a run of LongRun characters without a blank
+    bool oneLine = true;   // no line break in it
 };
 
 // Each line break (CR LF counting as one) becomes a block break, or within a
@@ -66,6 +67,7 @@ DocumentText ForDocument(QStringView text)
     }
     result.longestLine = std::max(result.longestLine, line);
     result.lastLine = line;
+    result.oneLine = breaks == 0;
     if (breaks == 0)
         result.firstLine = line;
 
@@ -117,18 +119,20 @@ void Insert(QPlainTextEdit* box, QTextCursor cursor, const DocumentText& text, U
     box->ensureCursorVisible();
 }
 
-// The characters that stay on the cursor's line on either side of what is
-// inserted there. A block of many lines counts whole: a little too much.
-qsizetype AroundCursor(const QTextCursor& cursor)
-{
-    return cursor.block().length() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
-}
-
-// The longest line the text makes where the cursor is.
+// The longest line the text makes where the cursor is: the characters kept
+// before the cursor's selection join the text's first line, those kept after
+// it its last, and a text without a line break joins both. A block of many
+// lines counts whole: a little too much.
 qsizetype LongestLineAt(const QTextCursor& cursor, const DocumentText& text)
 {
-    const qsizetype around = AroundCursor(cursor);
-    return std::max({text.longestLine, text.firstLine + around, text.lastLine + around});
+    const QTextDocument* document = cursor.document();
+    const QTextBlock first = document->findBlock(cursor.selectionStart());
+    const QTextBlock last = document->findBlock(cursor.selectionEnd());
+    const qsizetype before = cursor.selectionStart() - first.position();
+    const qsizetype after = last.position() + last.length() - 1 - cursor.selectionEnd();
+    if (text.oneLine)
+        return before + text.firstLine + after;
+    return std::max({text.longestLine, before + text.firstLine, text.lastLine + after});
 }
 
 // The end of the run of ASCII units that starts at from. Scripts are almost
@@ -273,11 +277,15 @@ Status ScriptBox::setScript(std::string_view text, UndoStep step)
     const DocumentText converted = ForDocument(Text(text));
     if (converted.longestLine > LongestLine)
         return Fail(LineTooLongMessage(converted.longestLine).toStdString());
-    // The whole text is new: it alone decides how the box wraps.
-    setWordWrapMode(converted.longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The whole text is new: it alone decides how the box wraps. A new mode
+    // makes the document lay out at once all it holds, so the box goes back
+    // to wrapping at word boundaries only once the old text is gone: a long
+    // run laid out so would take time that grows with the square of its length.
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     Insert(this, cursor, converted, step);
+    if (!converted.longRun)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return {};
 }
 

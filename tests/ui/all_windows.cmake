@@ -11,3 +11,11 @@ orvane_ui_test(NAME program_icon_test SOURCES window_test_support.h all_windows/
 
 # Every window as a screen reader reads it.
 orvane_ui_test(NAME accessible_tree_test SOURCES window_test_support.h all_windows/accessible_tree_test.cpp)
+
+# Every message box shows its text as plain text, whatever markup a name holds.
+orvane_ui_test(NAME plain_messages_test SOURCES window_test_support.h all_windows/plain_messages_test.cpp)
+target_include_directories(plain_messages_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pickers)
+
+# Each window opened and closed again and again: the memory settles.
+# (The heap is read through glibc.)
+orvane_ui_test(NAME window_memory_test LINUX SOURCES window_test_support.h all_windows/window_memory_test.cpp)

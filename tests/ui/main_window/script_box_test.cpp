@@ -7,6 +7,7 @@
 #include "script_box.h"
 #include "script_lines.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -45,6 +46,44 @@ bool ShowsNewestLine(QPlainTextEdit* box)
     return box->viewport()->rect().contains(box->cursorRect(end));
 }
 
+// Whether the box lays its text out at word boundaries while it holds a run
+// without a blank far longer than a line: that layout searches the run to its
+// end for every line it makes, so it takes time that grows with the square of
+// the run (minutes for a megabyte). The document's layout signals each time it
+// lays the text out; every signal is looked at, whatever the machine's speed.
+class WordWrapWatch : public QObject {
+public:
+    explicit WordWrapWatch(QPlainTextEdit* box) : box_(box)
+    {
+        QAbstractTextDocumentLayout* layout = box->document()->documentLayout();
+        connect(layout, &QAbstractTextDocumentLayout::update, this, &WordWrapWatch::look);
+        connect(layout, &QAbstractTextDocumentLayout::updateBlock, this, &WordWrapWatch::look);
+        connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, &WordWrapWatch::look);
+    }
+
+    int layouts = 0;       // how often the text was laid out
+    int atWordBounds = 0;  // of which at word boundaries with the long run in it
+
+private:
+    void look()
+    {
+        ++layouts;
+        const QTextOption::WrapMode mode = box_->document()->defaultTextOption().wrapMode();
+        if (mode != QTextOption::WordWrap && mode != QTextOption::WrapAtWordBoundaryOrAnywhere)
+            return;
+        qsizetype run = 0;
+        for (const QChar c : box_->document()->toPlainText()) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > 10000) {
+                ++atWordBounds;
+                return;
+            }
+        }
+    }
+
+    QPlainTextEdit* box_;
+};
+
 }  // namespace
 
 class ScriptBoxTest : public QObject {
@@ -72,6 +111,10 @@ private slots:
     void lineTooLongForTheBoxIsRefused();
     void longSavesAreDoneWithinTheClick();
     void aRefusedCharacterDeepInALongScriptIsNamedByItsLine();
+    void longLineReplacedWithoutLayingItOutAgain_data();
+    void longLineReplacedWithoutLayingItOutAgain();
+    void lineAsLongAsTheBoxShowsTakesLinesAfterIt_data();
+    void lineAsLongAsTheBoxShowsTakesLinesAfterIt();
 
 private:
     std::unique_ptr<Desk> desk;
@@ -270,7 +313,6 @@ void ScriptBoxTest::lineTooLongForTheBoxIsRefused()
     QVERIFY(QLocale().toLongLong(length.captured(1)) > ui::ScriptBox::LongestLine);
 }
 
-QTEST_MAIN(ScriptBoxTest)
 
 // A long script's Save is done within its click: the file holds the box's
 // script byte for byte (pieces of many lines, characters beyond ASCII among
@@ -320,4 +362,104 @@ void ScriptBoxTest::aRefusedCharacterDeepInALongScriptIsNamedByItsLine()
     QVERIFY(desk->system.calls.empty());
 }
 
+void ScriptBoxTest::longLineReplacedWithoutLayingItOutAgain_data()
+{
+    QTest::addColumn<QString>("before");     // what the box holds before the long line
+    QTest::addColumn<QString>("operation");  // a button, a menu item, or the message of the day's Open
+    QTest::addColumn<QString>("after");      // the script after it; "line" stands for the long line
+    QTest::addColumn<bool>("wordWrap");      // whether the box wraps at word boundaries after it
+
+    const QString settings = QString::fromStdString(
+        Lines({"Sv_name \"\"", "Sv_password \"\"", "Sv_rcon_password \"\"", "sv_maxplayers ", "sv_mapcycle_timeout ",
+               "sv_public true", "sv_log_enabled 1", "sv_log_echo_chat 1"}));
+    for (const QString& before : {QString(), QStringLiteral("sv_public true\r\n")}) {
+        const QString held = before.isEmpty() ? QStringLiteral("one line: ") : QStringLiteral("a short line, then: ");
+        QTest::newRow(qPrintable(held + "Create Settings")) << before << "Command6" << settings << true;
+        QTest::newRow(qPrintable(held + "File > New")) << before << "mnunew"
+                                                       << "" << true;
+        QTest::newRow(qPrintable(held + "Create Map"))
+            << before << "Command5" << before + "line\r\nSv_mapcycle_add BloodGulch CTF" << false;
+        QTest::newRow(qPrintable(held + "Save"))
+            << before << "Command7" << before + "line\r\nsv_mapcycle_begin" << false;
+        QTest::newRow(qPrintable(held + "the message of the day opened")) << before << "motd"
+                                                                          << "Welcome" << true;
+    }
+}
+
+// With a line of 100 000 characters without a blank in the box, an operation
+// that replaces, clears or appends to it never has the box lay that line out
+// at word boundaries (which took the window minutes at two million): the box
+// wraps at word boundaries again only once the long line is gone. Ctrl+Z gives
+// the line back, wrapped anywhere.
+void ScriptBoxTest::longLineReplacedWithoutLayingItOutAgain()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, operation);
+    QFETCH(QString, after);
+    QFETCH(bool, wordWrap);
+    const QString line(100000, u'x');
+    const std::string held = (before + line).toStdString();
+
+    ui::ScriptBox* target = box;
+    if (operation == u"motd") {
+        QVERIFY(testing::WriteFile(desk->motdPath(), QByteArray::fromStdString(held)));
+        QVERIFY(desk->click(QStringLiteral("Command8")));
+        target = Control<ui::ScriptBox>(desk->motd(), "txt1");
+        QVERIFY(target);
+        QVERIFY(testing::Click(Control<QPushButton>(desk->motd(), "Command2")));
+        QVERIFY(testing::WriteFile(desk->motdPath(), QByteArrayLiteral("Welcome")));
+    } else {
+        Paste(box, held);
+    }
+    QCOMPARE(target->script(), held);
+    QTest::qWait(0);  // drawn
+    QCOMPARE(target->wordWrapMode(), QTextOption::WrapAnywhere);
+
+    WordWrapWatch watch(target);
+    if (operation == u"motd") {
+        QVERIFY(testing::Click(Control<QPushButton>(desk->motd(), "Command2")));
+    } else {
+        for (const char* setting : {"opt2", "cmd1", "opty2"})
+            QVERIFY(desk->click(QString::fromLatin1(setting)));
+        QVERIFY(operation.startsWith(u"mnu") ? desk->chooseMenuItem(operation) : desk->click(operation));
+    }
+    QTest::qWait(0);  // drawn
+    QCOMPARE(QString::fromStdString(target->script()), QString(after).replace(QStringLiteral("line"), line));
+    QVERIFY(watch.layouts > 0);
+    QCOMPARE(watch.atWordBounds, 0);
+    QCOMPARE(target->wordWrapMode() != QTextOption::WrapAnywhere, wordWrap);
+
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    QTest::qWait(0);
+    QCOMPARE(target->script(), held);
+    QCOMPARE(watch.atWordBounds, 0);
+}
+
+void ScriptBoxTest::lineAsLongAsTheBoxShowsTakesLinesAfterIt_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<std::string>("added");
+    QTest::newRow("Create Map") << "Command5" << std::string("\r\nSv_mapcycle_add BloodGulch CTF");
+    QTest::newRow("Save") << "Command7" << std::string("\r\nsv_mapcycle_begin");
+}
+
+// A line of the longest length the box shows takes an operation's new line
+// after it: no line becomes longer, so nothing is refused.
+void ScriptBoxTest::lineAsLongAsTheBoxShowsTakesLinesAfterIt()
+{
+    QFETCH(QString, operation);
+    QFETCH(std::string, added);
+    const std::string line(static_cast<std::size_t>(ui::ScriptBox::LongestLine), 'x');
+    Paste(box, line);
+    QCOMPARE(desk->script(), line);
+    for (const char* setting : {"opt2", "cmd1", "opty2"})
+        QVERIFY(desk->click(QString::fromLatin1(setting)));
+
+    QVERIFY(desk->click(operation));
+    QCOMPARE(desk->messages.messages.size(), 0);
+    QCOMPARE(desk->script(), line + added);
+}
+
+QTEST_MAIN(ScriptBoxTest)
 #include "script_box_test.moc"
