@@ -45,6 +45,17 @@ protected:
     }
 };
 
+// An option button that answers the mouse anywhere in its box, as a Windows
+// option button does; Qt's answers only on its mark and caption, which may be
+// far narrower than the box the form gives it.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 // A form made of a plain widget is a frame to the reader, as a main window
 // and a dialog are of themselves; Qt would make it a client area (a filler
 // on the accessibility bus).
@@ -155,7 +166,7 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
 
 QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
-    auto* option = Place(new QRadioButton(caption, parent), name, twips);
+    auto* option = Place(new OptionButton(caption, parent), name, twips);
     NameForReaders(option, caption);
     QPalette palette = option->palette();
     palette.setColor(QPalette::WindowText, White);

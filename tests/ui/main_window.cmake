@@ -20,3 +20,11 @@ endif()
 # The script box: newest line in view, one undo step per operation, CR LF,
 # long lines.
 orvane_ui_test(NAME script_box_test SOURCES window_test_support.h main_window/script_box_test.cpp)
+
+# Real pointer clicks and key presses through the X server (xdotool): on the
+# private X session here, and, built for Windows, under Wine on the same
+# session (main_window_desktop_test in under_wine.cmake).
+orvane_ui_test(NAME main_window_desktop_x11_test X11 SOURCES window_test_support.h main_window/desktop_test.cpp)
+if(WIN32)
+    orvane_ui_test(NAME main_window_desktop_test SOURCES window_test_support.h main_window/desktop_test.cpp)
+endif()
