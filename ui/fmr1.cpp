@@ -402,7 +402,22 @@ void Fmr1::setMotd()
 {
     // The flag is set at once, whether or not a message is ever saved.
     lblmotd->setText(QStringLiteral("Yes"));
-    ShowSingle(motdWindow_, [this] { return new frmmotd(context_); });
+    ShowSingle(motdWindow_, [this] {
+        auto* motd = new frmmotd(context_);
+        connect(motd, &frmmotd::closedAfterSave, this, &Fmr1::focusAfterMotd);
+        return motd;
+    });
+}
+
+void Fmr1::focusAfterMotd()
+{
+    // The operator goes on where the window was opened from. Linux's window
+    // managers hand the focus back by themselves; under Wine no window would
+    // have it until the operator picked one.
+    if (!isVisible())
+        return;
+    BringForward(this);
+    Command8->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Fmr1::newScript()

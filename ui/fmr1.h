@@ -69,6 +69,7 @@ private:
     void reportSave();    // once the file is written, or the write failed
     void openInitFile(const std::string& path);  // and tells the operator if it failed
     void setMotd();
+    void focusAfterMotd();  // once the Message of the Day window has closed itself
     void newScript();
     void showHelp();
     void showGameTypes();

@@ -193,7 +193,12 @@ private slots:
     void cleanup() { testing::CloseAllWindows(); }
 
     void optionAnswersAnywhereInItsBox();
+#ifndef Q_OS_WIN
+    // Under Wine this is the real program's (windows.operator): in a test
+    // program there the window manager hands the focus back after a while
+    // even where the program itself leaves it nowhere.
     void focusComesBackAfterTheMotdWindowClosesItself();
+#endif
 };
 
 void DesktopTest::optionAnswersAnywhereInItsBox()
@@ -219,6 +224,15 @@ void DesktopTest::optionAnswersAnywhereInItsBox()
     }
 }
 
+#ifndef Q_OS_WIN
+// The window that has the X server's keyboard focus.
+QString XFocus()
+{
+    QProcess xdotool;
+    xdotool.start(Xdotool(), {QStringLiteral("getwindowfocus")});
+    return xdotool.waitForFinished(10000) ? QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed() : QString();
+}
+
 void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
 {
     RealDesk desk;
@@ -239,11 +253,13 @@ void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
 
     QTRY_COMPARE(QApplication::focusWidget(), setMotd);
     QVERIFY(QTest::qWaitForWindowActive(desk.window));
+    QTRY_COMPARE(XFocus(), QString::number(desk.window->winId()));
     // The next key reaches it: Space presses Set Motd, which opens the
     // window again.
     QVERIFY(KeyPress(QStringLiteral("space")));
     QTRY_VERIFY(testing::OpenWindow<ui::frmmotd>());
 }
+#endif
 
 QTEST_MAIN(DesktopTest)
 #include "desktop_test.moc"
