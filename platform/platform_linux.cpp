@@ -93,7 +93,7 @@ void IgnoreFileSizeSignal(int) {}
 
 std::string CodePageName()
 {
-    return ORVANE_CODEPAGE;
+    return detail::CodePageWording(ORVANE_CODEPAGE);
 }
 
 std::string Decode(std::string_view bytes)
