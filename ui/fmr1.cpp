@@ -180,6 +180,7 @@ void Fmr1::buildControls()
     for (QRadioButton* option : {optyes2, optno2}) {
         option->setFont(field);
         option->setAccessibleDescription(Label9->text());
+        AnswersQuestion(option, Label9);
     }
 
     Label7 = AddLabel(form, "Label7", QStringLiteral("MOTD"), {4320, 3120, 855, 375}, field, White);
@@ -239,6 +240,7 @@ void Fmr1::buildControls()
     for (QRadioButton* option : {opty2, Option1}) {
         option->setFont(field);
         option->setAccessibleDescription(Label8->text());
+        AnswersQuestion(option, Label8);
     }
     Command7 = AddButton(form, "Command7", QStringLiteral("Save"), {240, 7560, 3615, 855});
     Command7->setFont(MsSansSerif(18));

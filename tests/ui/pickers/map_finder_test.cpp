@@ -607,12 +607,8 @@ private slots:
                     pending.append(child);
         }
         const QHash<QString, QString> expected{
-#ifdef Q_OS_WIN
-            {"Drive1", "Drives"},
-#else
-            // Qt names a combo box on Linux by the entry it shows.
-            {"Drive1", Control<ui::DriveList>(w, "Drive1")->currentText()},
-#endif
+            // Not by the drive it shows, as Qt names a combo box on Linux.
+            {"Drive1", "Drive"},
             {"Dir1", "Directories"},
             {"File1", "Map files"},
             {"txtfilename", "Map name"},
