@@ -21,7 +21,8 @@ QString PageFace()
         QDirIterator carried(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
         while (carried.hasNext()) {
             const QString file = carried.next();
-            const QStringList families = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+            const QStringList families
+                = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
             if (!families.isEmpty())
                 return families.front();
         }

@@ -134,8 +134,7 @@ std::string CodePageWording(std::string_view systemName)
         number = systemName.substr(8);
     else if (startsWith("CP"))
         number = systemName.substr(2);
-    if (number.empty()
-        || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::string(systemName);
     return "Windows-" + std::string(number);
 }

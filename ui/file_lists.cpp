@@ -8,10 +8,10 @@
 #include "platform.h"
 
 #include <QAbstractItemDelegate>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

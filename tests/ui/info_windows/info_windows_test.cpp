@@ -11,7 +11,9 @@
 #include "single_window.h"
 #include "text_page_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -20,13 +22,11 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextLayout>
-#include <QTextList>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QFontInfo>
+#include <QTextLayout>
+#include <QTextList>
 
 using namespace orvane;
 using namespace orvane::testing;
