@@ -1,11 +1,35 @@
 #include "text_page_view.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace orvane::browser {
 namespace {
+
+// The face the page is drawn in: the one the Windows program carries (added
+// for this process when first needed), else the one the Linux package
+// depends on. A face a page names may be missing (Wine has neither Trebuchet
+// MS nor Courier New), and Qt would draw it in a serif fallback.
+QString PageFace()
+{
+    static const QString face = [] {
+        QDirIterator carried(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
+        while (carried.hasNext()) {
+            const QString file = carried.next();
+            const QStringList families
+                = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(file));
+            if (!families.isEmpty())
+                return families.front();
+        }
+        return QStringLiteral("DejaVu Sans");
+    }();
+    return face;
+}
 
 QByteArray ResourceBytes(const QUrl& url)
 {
@@ -40,6 +64,18 @@ void TextPageView::showHtml(const QString& html, const QUrl& address)
     page_ = address;
     document()->setBaseUrl(address);
     setHtml(html);
+    // The whole page in one face, in the sizes and weights it asks for; the
+    // bullets of a list are drawn in their blocks' format.
+    QTextCharFormat face;
+    face.setFontFamilies({PageFace()});
+    face.setFontFixedPitch(false);
+    QFont font = document()->defaultFont();
+    font.setFamilies({PageFace()});
+    document()->setDefaultFont(font);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(face);
+    all.mergeBlockCharFormat(face);
 }
 
 QVariant TextPageView::loadResource(int type, const QUrl& name)

@@ -3,6 +3,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,24 @@ std::string CodePointName(char32_t codePoint)
 }
 
 namespace detail {
+
+std::string CodePageWording(std::string_view systemName)
+{
+    const auto startsWith = [systemName](std::string_view prefix) {
+        return systemName.size() > prefix.size()
+               && std::equal(prefix.begin(), prefix.end(), systemName.begin(), [](char a, char b) {
+                      return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                  });
+    };
+    std::string_view number;
+    if (startsWith("WINDOWS-"))
+        number = systemName.substr(8);
+    else if (startsWith("CP"))
+        number = systemName.substr(2);
+    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(systemName);
+    return "Windows-" + std::string(number);
+}
 
 std::string TemporaryNameFor(std::string_view name) { return "." + std::string(name) + ".saving"; }
 

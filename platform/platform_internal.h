@@ -23,6 +23,11 @@ std::string TooLargeReason(std::uint64_t size, std::uint64_t limit);
 // Why a file that would fit the limit could not be read: no memory for it.
 std::string NoMemoryReason();
 
+// How a code page is named to the operator, whichever way the system spells
+// it: a Windows code page as "Windows-1252" (from "WINDOWS-1252", "cp1252" or
+// "CP1252"), any other name as it is.
+std::string CodePageWording(std::string_view systemName);
+
 // The failure for text that is not well-formed UTF-8 at offset pos.
 Unencodable MalformedAt(std::string_view text, std::size_t pos);
 // The failure for the character at offset pos, which the code page lacks.

@@ -91,10 +91,7 @@ void IgnoreFileSizeSignal(int) {}
 
 }  // namespace
 
-std::string CodePageName()
-{
-    return ORVANE_CODEPAGE;
-}
+std::string CodePageName() { return detail::CodePageWording(ORVANE_CODEPAGE); }
 
 std::string Decode(std::string_view bytes)
 {

@@ -320,7 +320,7 @@ std::string CodePageName()
     const UINT page = ::GetACP();
     if (page == CP_UTF8)
         return "UTF-8";
-    return "Windows-" + std::to_string(page);
+    return detail::CodePageWording("CP" + std::to_string(page));
 }
 
 std::string Decode(std::string_view bytes)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -44,6 +45,75 @@ protected:
         return true;
     }
 };
+
+// An option button that answers the mouse anywhere in its box, as a Windows
+// option button does; Qt's answers only on its mark and caption, which may be
+// far narrower than the box the form gives it. To a screen reader it is
+// labelled by the question it answers, where it has one.
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+
+public:
+    using QRadioButton::QRadioButton;
+
+    QPointer<QLabel> question;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// What a reader is told of an option button: what Qt tells of one (its
+// name, checked or not, toggled by its action), and that the question's
+// label labels it, so that "Yes" is heard as the answer to that question.
+class AccessibleOption : public QAccessibleWidget {
+public:
+    explicit AccessibleOption(OptionButton* option) : QAccessibleWidget(option, QAccessible::RadioButton) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = option()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (option()->isEnabled())
+            names.prepend(toggleAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() || action == pressAction()) {
+            if (option()->isEnabled())
+                option()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) && option()->question)
+            if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(option()->question.data()))
+                found.append({label, QAccessible::Label});
+        return found;
+    }
+
+private:
+    OptionButton* option() const { return static_cast<OptionButton*>(widget()); }
+};
+
+QAccessibleInterface* OptionForReaders(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("orvane::ui::OptionButton"))
+        return nullptr;
+    return new AccessibleOption(static_cast<OptionButton*>(object));
+}
 
 // A form made of a plain widget is a frame to the reader, as a main window
 // and a dialog are of themselves; Qt would make it a client area (a filler
@@ -155,7 +225,9 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
 
 QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
-    auto* option = Place(new QRadioButton(caption, parent), name, twips);
+    // Once for the program, with its first option button.
+    [[maybe_unused]] static const bool optionsForReaders = (QAccessible::installFactory(OptionForReaders), true);
+    auto* option = Place(new OptionButton(caption, parent), name, twips);
     NameForReaders(option, caption);
     QPalette palette = option->palette();
     palette.setColor(QPalette::WindowText, White);
@@ -167,4 +239,12 @@ QRadioButton* AddOption(QWidget* parent, const char* name, const QString& captio
     return option;
 }
 
+void AnswersQuestion(QRadioButton* option, QLabel* question)
+{
+    if (auto* ours = qobject_cast<OptionButton*>(option))
+        ours->question = question;
+}
+
 }  // namespace orvane::ui
+
+#include "controls.moc"

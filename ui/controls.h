@@ -82,5 +82,7 @@ QFont WithLettersWhole(const QFont& font);
 void DrawLettersWhole(QWidget* control);
 // An option button with white text on the form's grey.
 QRadioButton* AddOption(QWidget* parent, const char* name, const QString& caption, const QRect& twips);
+// To a screen reader, the option is labelled by the question it answers.
+void AnswersQuestion(QRadioButton* option, QLabel* question);
 
 }  // namespace orvane::ui

@@ -10,6 +10,8 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QAbstractListModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -545,8 +547,62 @@ QList<Drive> MountedDrives()
     return drives;
 }
 
+namespace {
+
+// What a reader is told of the drive list: a combo box named by what it is
+// for, holding its list of drives, the selected one its value. (Qt names a
+// combo box by the entry it shows on Linux, so that a reader would hear
+// "/" for it.)
+class AccessibleDriveList : public QAccessibleWidget {
+public:
+    explicit AccessibleDriveList(DriveList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return list()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            list()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    DriveList* list() const { return static_cast<DriveList*>(widget()); }
+};
+
+QAccessibleInterface* DriveListForReaders(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("orvane::ui::DriveList"))
+        return nullptr;
+    return new AccessibleDriveList(static_cast<DriveList*>(object));
+}
+
+}  // namespace
+
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
+    // Once for the program, with its first drive list.
+    [[maybe_unused]] static const bool forReaders = (QAccessible::installFactory(DriveListForReaders), true);
     DrawLettersWhole(this);
     DrawLettersWhole(view());
     WholeLines::Give(view());

@@ -180,6 +180,7 @@ void Fmr1::buildControls()
     for (QRadioButton* option : {optyes2, optno2}) {
         option->setFont(field);
         option->setAccessibleDescription(Label9->text());
+        AnswersQuestion(option, Label9);
     }
 
     Label7 = AddLabel(form, "Label7", QStringLiteral("MOTD"), {4320, 3120, 855, 375}, field, White);
@@ -239,6 +240,7 @@ void Fmr1::buildControls()
     for (QRadioButton* option : {opty2, Option1}) {
         option->setFont(field);
         option->setAccessibleDescription(Label8->text());
+        AnswersQuestion(option, Label8);
     }
     Command7 = AddButton(form, "Command7", QStringLiteral("Save"), {240, 7560, 3615, 855});
     Command7->setFont(MsSansSerif(18));
@@ -384,7 +386,22 @@ void Fmr1::setMotd()
 {
     // The flag is set at once, whether or not a message is ever saved.
     lblmotd->setText(QStringLiteral("Yes"));
-    ShowSingle(motdWindow_, [this] { return new frmmotd(context_); });
+    ShowSingle(motdWindow_, [this] {
+        auto* motd = new frmmotd(context_);
+        connect(motd, &frmmotd::closedAfterSave, this, &Fmr1::focusAfterMotd);
+        return motd;
+    });
+}
+
+void Fmr1::focusAfterMotd()
+{
+    // The operator goes on where the window was opened from. Linux's window
+    // managers hand the focus back by themselves; under Wine no window would
+    // have it until the operator picked one.
+    if (!isVisible())
+        return;
+    BringForward(this);
+    Command8->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Fmr1::newScript()

@@ -60,6 +60,7 @@ private:
     void saveInitFile();  // the Save button and File > Save
     void openInitFile(const std::string& path);  // and tells the operator if it failed
     void setMotd();
+    void focusAfterMotd();  // once the Message of the Day window has closed itself
     void newScript();
     void showHelp();
     void showGameTypes();

@@ -31,7 +31,7 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     Command1 = AddButton(this, "Command1", QStringLiteral("Submit"), {1560, 5400, 1935, 375});
     // The lists and the box have no caption of their own: screen readers
     // name them by what they hold.
-    NameForReaders(Drive1, QStringLiteral("Drives"));
+    NameForReaders(Drive1, QStringLiteral("Drive"));
     NameForReaders(Dir1, QStringLiteral("Directories"));
     NameForReaders(File1, QStringLiteral("Map files"));
     NameForReaders(txtfilename, QStringLiteral("Map name"));

@@ -61,6 +61,7 @@ void frmmotd::saveMotd()
     }
     context_.messages.inform(this, Text(motd::SavedMessage), Text(motd::SavedTitle));
     close();
+    emit closedAfterSave();
 }
 
 }  // namespace orvane::ui

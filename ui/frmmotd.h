@@ -19,6 +19,10 @@ class frmmotd : public QWidget {
 public:
     explicit frmmotd(AppContext& context, QWidget* parent = nullptr);
 
+signals:
+    // The window has closed itself after a Save.
+    void closedAfterSave();
+
 private:
     void connectHandlers();
     void openMotd();

@@ -1,5 +1,6 @@
 #include "file_messages.h"
 #include "platform.h"
+#include "platform_internal.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
@@ -184,14 +185,36 @@ TEST(CodePage, MessagesNameTheBytesTheirOffsetAndLine)
     const Encoded malformed = Encode("ok\r\nbad \xE0\x80\xAF here");
     ASSERT_TRUE(malformed.failure);
     EXPECT_EQ(UnencodableMessage(path, *malformed.failure, true),
-              "Could not write '" + path + "': line 2 holds bytes that are not valid UTF-8 (E0 80 AF at byte offset 8 "
-              "of the text), so no character of the code page " + CodePageName() + " can stand for them.\n"
-              "Nothing was written; the file is as it was.");
+              "Could not write '" + path
+                  + "': line 2 holds bytes that are not valid UTF-8 (E0 80 AF at byte offset 8 "
+                    "of the text), so no character of the code page Windows-1252 can stand for them.\n"
+                    "Nothing was written; the file is as it was.");
     const Encoded lacking = Encode("\xE4\xB8\xAD");
     ASSERT_TRUE(lacking.failure);
     EXPECT_EQ(UnencodableMessage(path, *lacking.failure, false),
-              "Could not write '" + path + "': line 1 holds the character U+4E2D, which the code page "
-                  + CodePageName() + " cannot represent.\nNothing was written.");
+              "Could not write '" + path
+                  + "': line 1 holds the character U+4E2D, which the code page "
+                    "Windows-1252 cannot represent.\nNothing was written.");
+}
+
+// The operator reads one spelling, on Linux (iconv's name, a build setting)
+// as under Windows (the ANSI code page's number).
+TEST(CodePage, IsNamedOneWayWhicheverWayTheSystemSpellsIt)
+{
+    EXPECT_EQ(CodePageName(), "Windows-1252");
+    const std::pair<std::string, std::string> spellings[] = {
+        {"WINDOWS-1252", "Windows-1252"},
+        {"windows-1250", "Windows-1250"},
+        {"CP1252", "Windows-1252"},
+        {"cp874", "Windows-874"},
+        {"ISO-8859-15", "ISO-8859-15"},
+        {"CP", "CP"},
+        {"WINDOWS-", "WINDOWS-"},
+        {"CP12a", "CP12a"},
+        {"UTF-8", "UTF-8"},
+    };
+    for (const auto& [system, shown] : spellings)
+        EXPECT_EQ(detail::CodePageWording(system), shown) << system;
 }
 
 // Paths are shown byte for byte: what is not text is spelt out as \xNN.

@@ -209,8 +209,9 @@ TEST_F(SaveInitFileTest, MessagesSayWhatRefusedAndWhatBecameOfTheFile)
          "Could not write '" + initFile() + "': the directory '" + dir.str()
              + "' cannot be written to (Permission denied).\nNothing was written; the file is as it was."},
         {"no file, a character the code page lacks", false, "\xE4\xB8\xAD",
-         "Could not write '" + initFile() + "': line 1 holds the character U+4E2D, which the code page "
-             + platform::CodePageName() + " cannot represent.\nNothing was written."},
+         "Could not write '" + initFile()
+             + "': line 1 holds the character U+4E2D, which the code page "
+               "Windows-1252 cannot represent.\nNothing was written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,3 +19,14 @@ target_include_directories(plain_messages_test PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 # Each window opened and closed again and again: the memory settles.
 # (The heap is read through glibc.)
 orvane_ui_test(NAME window_memory_test LINUX SOURCES window_test_support.h all_windows/window_memory_test.cpp)
+
+# The same as a screen reader meets it: through AT-SPI, on a session and an
+# accessibility bus of the test's own, the program itself on the X session.
+if(NOT WIN32)
+    add_test(NAME ui.atspi_tree_test
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/in-xsession.sh ${ORVANE_XSESSION_STATE}
+                     ${CMAKE_CURRENT_SOURCE_DIR}/all_windows/atspi_tree_test.sh $<TARGET_FILE:OrvaneDED>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/all_windows/atspi_tree_test.py)
+    set_tests_properties(ui.atspi_tree_test PROPERTIES FIXTURES_REQUIRED x11 RESOURCE_LOCK x11-desktop
+                         LABELS "ui;x11" TIMEOUT 120)
+endif()

@@ -45,3 +45,11 @@ if(NOT WIN32)
         FIXTURES_REQUIRED x11 RESOURCE_LOCK x11-desktop LABELS "ui;x11" TIMEOUT 120
         ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts")
 endif()
+
+# Real pointer clicks and key presses through the X server (xdotool): on the
+# private X session here, and, built for Windows, under Wine on the same
+# session (main_window_desktop_test in under_wine.cmake).
+orvane_ui_test(NAME main_window_desktop_x11_test X11 SOURCES window_test_support.h main_window/desktop_test.cpp)
+if(WIN32)
+    orvane_ui_test(NAME main_window_desktop_test SOURCES window_test_support.h main_window/desktop_test.cpp)
+endif()

@@ -19,7 +19,8 @@ set(ORVANE_WINDOWS_UI_TESTS
     web_browser_control_test
     accessible_tree_test
     option_keys_test
-    plain_messages_test)
+    plain_messages_test
+    main_window_desktop_test)
 
 # Of those, the ones that run a second time in a Wine prefix with no fonts
 # at all (windows.ui.NAME.without_fonts): the program then draws in the

@@ -145,6 +145,16 @@ answer_message "Saved" motd_saved
 gone "Message of the Day"
 [ -f "$motd" ] || fail "Save in the Message of the Day window wrote no drive_c/motd"
 expect_file "$motd" 'Welcome to Orvane\r\n' "C:\\motd does not hold the message followed by CR LF"
+# The keyboard goes on in the main window, at Set Motd: Space there opens
+# the window again.
+for ((i = 0; i < 50; i++)); do
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] || { shot motd_closed; fail "no keyboard focus in the main window after the Message of the Day window closed itself"; }
+xdotool key space
+window "Message of the Day" >/dev/null
+close_window "Message of the Day"
 
 step "Create Settings, start right away, Save"
 click "$main" 6000 3720 2055 495 "$bar"  # Create Settings

@@ -11,7 +11,9 @@
 #include "single_window.h"
 #include "text_page_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -20,7 +22,11 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -61,6 +67,7 @@ private slots:
     void singleInstance();
     void textPageReachesNoLocalFile_data();
     void textPageReachesNoLocalFile();
+    void ownPageInTheCarriedFace();
 #ifdef Q_OS_WIN
     void updatesWithoutHtmlEngine();
 #else
@@ -383,6 +390,62 @@ void InfoWindowsTest::textPageReachesNoLocalFile()
         for (int x = 0; x < shot.width(); ++x)
             redPixels += qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) < 60 && qBlue(shot.pixel(x, y)) < 60;
     QCOMPARE(redPixels, 0);
+}
+
+// The page inside the program, without the full browser, is drawn in the face
+// the program carries (beside it on Windows, a dependency of its package on
+// Linux) wherever the page names another, a serif fallback never: its
+// headings, its bold version, its code and its bullets.
+void InfoWindowsTest::ownPageInTheCarriedFace()
+{
+    const QString carried = QStringLiteral("DejaVu Sans");
+    browser::TextPageView view;
+    view.resize(985, 600);
+    QVERIFY(view.showPage(QUrl(QStringLiteral("qrc:/updates/index.html"))));
+    const QTextDocument* page = view.document();
+    QStringList others;
+    const auto judge = [&](const QTextCharFormat& format, const QString& text) {
+        const QFontInfo drawn(format.font().resolve(page->defaultFont()));
+        if (drawn.family() != carried)
+            others << QStringLiteral("\"%1\" in %2").arg(text, drawn.family());
+    };
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        // A list's bullet is drawn in its block's character format.
+        judge(block.charFormat(), QStringLiteral("the block ") + block.text().left(20));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            judge(it.fragment().charFormat(), it.fragment().text());
+    }
+    QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral(", "))));
+
+    // As drawn: every bullet of the list sits at the same height in its
+    // line and at the same place across.
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QPoint> bullets;  // the ink's left edge, and its middle below the line's top
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+        if (!block.textList() || !block.layout() || block.layout()->lineCount() == 0)
+            continue;
+        const QRectF box = page->documentLayout()->blockBoundingRect(block);
+        const QTextLine line = block.layout()->lineAt(0);
+        const int top = qRound(box.top() + line.y());
+        const int textLeft = qRound(box.left() + line.x());
+        QRect ink;
+        for (int y = top; y < top + qRound(line.height()) && y < shot.height(); ++y)
+            for (int x = 0; x < textLeft - 1; ++x)
+                if (qGray(shot.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY2(!ink.isEmpty(), qPrintable(QStringLiteral("no bullet drawn before ") + block.text().left(20)));
+        bullets << QPoint(ink.left(), ink.center().y() - top);
+    }
+    QVERIFY(bullets.size() >= 2);
+    for (const QPoint& bullet : bullets)
+        QVERIFY2(qAbs(bullet.x() - bullets.front().x()) <= 1 && qAbs(bullet.y() - bullets.front().y()) <= 1,
+                 qPrintable(QStringLiteral("a bullet at %1, %2 in its line, the first at %3, %4")
+                                .arg(bullet.x())
+                                .arg(bullet.y())
+                                .arg(bullets.front().x())
+                                .arg(bullets.front().y())));
 }
 
 namespace {

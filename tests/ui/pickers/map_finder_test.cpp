@@ -606,17 +606,13 @@ private slots:
                     child && child->object() && child->object()->isWidgetType())
                     pending.append(child);
         }
-        const QHash<QString, QString> expected{
-#ifdef Q_OS_WIN
-            {"Drive1", "Drives"},
-#else
-            // Qt names a combo box on Linux by the entry it shows.
-            {"Drive1", Control<ui::DriveList>(w, "Drive1")->currentText()},
-#endif
-            {"Dir1", "Directories"},
-            {"File1", "Map files"},
-            {"txtfilename", "Map name"},
-            {"Command1", "Submit"}};
+        // The drive list by what it is for, not by the drive it shows (as
+        // Qt would name a combo box on Linux).
+        const QHash<QString, QString> expected{{"Drive1", "Drive"},
+                                               {"Dir1", "Directories"},
+                                               {"File1", "Map files"},
+                                               {"txtfilename", "Map name"},
+                                               {"Command1", "Submit"}};
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QCOMPARE(names.value(it.key()), it.value());
     }
