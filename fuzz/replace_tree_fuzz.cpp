@@ -208,6 +208,7 @@ struct Faults {
     int closeError = 0;
     int renameError = 0;
     int truncateError = 0;
+    bool sourceStops = false;  // the text is not made whole (a character the code page lacks)
 };
 
 Faults ChooseFaults(FuzzedDataProvider& data)
@@ -232,6 +233,7 @@ Faults ChooseFaults(FuzzedDataProvider& data)
     faults.closeError = one({EIO, EDQUOT});
     faults.renameError = one({EACCES, EPERM, EXDEV, EIO, EBUSY, EROFS, ENOSPC});
     faults.truncateError = one({EIO, EPERM});
+    faults.sourceStops = data.ConsumeBool();
     return faults;
 }
 
@@ -377,6 +379,8 @@ Expected Expect(const Faults& faults, const std::map<std::string, Entry>& before
     const auto leftover = before.find((file.parent_path() / TemporaryOf(file.filename().string())).string());
     const bool leftoverIsDirectory = leftover != before.end() && leftover->second.kind == 'd';
 
+    if (faults.sourceStops && faults.noNewFile)
+        return refuse("not made whole");
     if (faults.noNewFile) {
         // Nothing can be made or removed: the file is rewritten where it is,
         // its old bytes kept to be put back.
@@ -407,12 +411,16 @@ Expected Expect(const Faults& faults, const std::map<std::string, Entry>& before
 
     expected.leftoverGone = leftover != before.end() && !leftoverIsDirectory;
     const bool unnamed = !faults.noUnnamed;
+    if (faults.sourceStops && !unnamed)
+        return refuse("not made whole");
     if (leftoverIsDirectory && !unnamed)
         return refuse("is taken");
     if (faults.writeError && !text.empty())
         return refuse(systemSays(faults.writeError));
     if (faults.space && text.size() > *faults.space)
         return refuse(systemSays(ENOSPC));
+    if (faults.sourceStops)
+        return refuse("not made whole");
     if (faults.fsyncError)
         return refuse(systemSays(faults.fsyncError));
     if (unnamed && faults.noPrivilegedLink && faults.noProc)
@@ -493,11 +501,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         FUZZ_CHECK(holder.get() >= 0 && ::flock(holder.get(), LOCK_EX | LOCK_NB) == 0);
     }
     const FaultyCalls calls(faults);
-    struct WholeText : orvane::platform::ByteSource {
-        explicit WholeText(std::string_view text) : rest(text) {}
-        std::optional<std::string_view> Next() override { return std::exchange(rest, {}); }
+    // The text in one piece; then its end, or a stop.
+    struct Text : orvane::platform::ByteSource {
+        Text(std::string_view text, bool stops) : rest(text), stops(stops) {}
+        std::optional<std::string_view> Next() override
+        {
+            if (stops && (given || rest.empty()))
+                return std::nullopt;
+            given = true;
+            return std::exchange(rest, {});
+        }
         std::string_view rest;
-    } source(text);
+        bool stops;
+        bool given = false;
+    } source(text, faults.sourceStops);
     const orvane::Status status = orvane::platform::detail::ReplaceWholeFile(calls, file, source);
     holder.reset();
     std::map<std::string, Entry> after = Snapshot(root);

@@ -423,6 +423,10 @@ Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSou
     if (lock.busy())
         return failures.Busy();
 
+    // What a save that was killed left goes first: never reused, as another
+    // name for some other file (a hard link) would then be written.
+    const int leftover = calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0) == 0 ? 0 : errno;
+
     Temporary temporary;
     int created = CreateUnnamed(calls, dir.get(), temporary);
     // A named temporary is a copy of the text that a killed save leaves
@@ -434,9 +438,6 @@ Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSou
         if (!gathered)
             return detail::SourceStopped();
     }
-    // What a save that was killed left: never reused, as another name for
-    // some other file (a hard link) would then be written.
-    const int leftover = calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0) == 0 ? 0 : errno;
     if (created != 0)
         created = CreateNamed(calls, dir.get(), temporaryName, temporary);
     if (created != 0) {
