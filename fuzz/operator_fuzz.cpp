@@ -31,6 +31,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <iterator>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -361,9 +363,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             model.start = yes ? 1 : 2;
             break;
         }
-        case 10:
+        case 10:  // New: the boxes empty, the choices stay
             Control<QAction>(window, "mnunew")->trigger();
             model.script.clear();
+            model.custom.clear();
+            for (std::string& field : model.fields)
+                field.clear();
             break;
         default: {  // Save, from the button or the menu
             if (data.ConsumeBool())
@@ -390,6 +395,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         }
         FUZZ_CHECK(window && box->script() == model.script);
+        for (std::size_t i = 0; i < std::size(Fields); ++i)
+            FUZZ_CHECK(Control<QLineEdit>(window, Fields[i])->text().toStdString() == model.fields[i]);
         FUZZ_CHECK(Control<QLineEdit>(window, "txtc")->text().toStdString() == model.custom);
     }
 
