@@ -73,11 +73,11 @@ QApplication& Application()
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The offscreen platform says this of every window it shows.
-        static const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-                if (!message.contains(QLatin1String("propagateSizeHints")))
-                    previous(type, context, message);
-            });
+        static const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                  if (!message.contains(QLatin1String("propagateSizeHints")))
+                      previous(type, context, message);
+              });
         return new QApplication(argc, argv);
     }();
     return *app;
@@ -86,8 +86,8 @@ QApplication& Application()
 // ---- The model: the form's rules, written out here ---------------------------
 
 const char* const MapLines[] = {
-    "BeaverCreek", "BloodGulch", "BoardingAction", "ChillOut",   "Chiron",   "Damnation", "DangerCanyon",
-    "DeathIsland", "Derelict",   "Gephyrophobia",  "HangemHigh", "IceFields", "Infinity", "Longest",
+    "BeaverCreek", "BloodGulch", "BoardingAction", "ChillOut",   "Chiron",    "Damnation", "DangerCanyon",
+    "DeathIsland", "Derelict",   "Gephyrophobia",  "HangemHigh", "IceFields", "Infinity",  "Longest",
     "Prisoner",    "RatRace",    "Sidewinder",     "Timberland", "Wizard",
 };
 const char* const QuickButtons[] = {"cmd1", "cmd2", "Command1", "Command2", "Command3", "Command4"};
@@ -161,8 +161,9 @@ std::optional<std::string> InCodePage(const std::string& utf8)
 
 // Pieces of text: markup that a rich-text guess would swallow, quotes,
 // blanks, the code page's own characters and one (U+4E2D) it lacks.
-const char* const Pieces[] = {"a",      "Base", " ",    "\"",       "<b>", "<!--",           "&lt;", "<img src=x>",
-                              "\xC3\xA9", "\xE2\x82\xAC", "16", "Pellwin", "pellwin", "\xE4\xB8\xAD", "'", "/"};
+const char* const Pieces[]
+    = {"a",        "Base",         " ",  "\"",      "<b>",     "<!--",         "&lt;", "<img src=x>",
+       "\xC3\xA9", "\xE2\x82\xAC", "16", "Pellwin", "pellwin", "\xE4\xB8\xAD", "'",    "/"};
 
 std::string Words(FuzzedDataProvider& data, bool forName)
 {
@@ -181,7 +182,8 @@ std::string Words(FuzzedDataProvider& data, bool forName)
 std::string LongLine(FuzzedDataProvider& data)
 {
     const int power = data.ConsumeIntegralInRange(4, 20);
-    const auto length = data.ConsumeIntegralInRange<std::size_t>(std::size_t{1} << (power - 1), std::size_t{1} << power);
+    const auto length
+        = data.ConsumeIntegralInRange<std::size_t>(std::size_t{1} << (power - 1), std::size_t{1} << power);
     return std::string(length, data.PickValueInArray({'x', ' ', '"'}));
 }
 

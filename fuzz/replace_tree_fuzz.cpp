@@ -195,15 +195,15 @@ void Build(FuzzedDataProvider& data, const fs::path& root)
 
 // How the file system misbehaves during one save.
 struct Faults {
-    bool busy = false;             // another save holds the directory's lock
-    bool noLocks = false;          // the file system has no such locks
-    bool noUnnamed = false;        // no unnamed files (FAT, an old kernel)
-    bool noNewFile = false;        // the directory takes no new file, as a read-only one
-    bool noPrivilegedLink = false; // naming an unnamed file needs a privilege this process lacks
-    bool noProc = false;           // and /proc is not mounted
+    bool busy = false;                 // another save holds the directory's lock
+    bool noLocks = false;              // the file system has no such locks
+    bool noUnnamed = false;            // no unnamed files (FAT, an old kernel)
+    bool noNewFile = false;            // the directory takes no new file, as a read-only one
+    bool noPrivilegedLink = false;     // naming an unnamed file needs a privilege this process lacks
+    bool noProc = false;               // and /proc is not mounted
     std::optional<std::size_t> space;  // what the disk has left, in bytes
-    int writeError = 0;    // every write fails so
-    int fsyncError = 0;    // every sync of a file
+    int writeError = 0;                // every write fails so
+    int fsyncError = 0;                // every sync of a file
     bool directorySyncFails = false;
     int closeError = 0;
     int renameError = 0;
@@ -280,9 +280,8 @@ public:
                 return -1;
             const auto end = static_cast<std::size_t>(at) + size;
             const auto length = static_cast<std::size_t>(st.st_size);
-            const std::size_t room = length + *space_ > static_cast<std::size_t>(at)
-                                         ? length + *space_ - static_cast<std::size_t>(at)
-                                         : 0;
+            const std::size_t room
+                = length + *space_ > static_cast<std::size_t>(at) ? length + *space_ - static_cast<std::size_t>(at) : 0;
             if (end > length + *space_) {
                 if (room == 0)
                     return Failing(ENOSPC);
@@ -355,9 +354,9 @@ private:
 // could not be put back.
 struct Expected {
     enum class Outcome { Written, Refused, NotRestored } outcome = Outcome::Written;
-    std::string because;       // words the reason must hold
-    bool inPlace = false;      // the file was rewritten where it is
-    bool leftoverGone = false; // a killed save's leftover beside it was removed
+    std::string because;        // words the reason must hold
+    bool inPlace = false;       // the file was rewritten where it is
+    bool leftoverGone = false;  // a killed save's leftover beside it was removed
 };
 
 Expected Expect(const Faults& faults, const std::map<std::string, Entry>& before, const std::string& written,
@@ -388,8 +387,8 @@ Expected Expect(const Faults& faults, const std::map<std::string, Entry>& before
             return refuse(systemSays(EACCES));
         expected.inPlace = true;
         const std::size_t room = faults.space ? *faults.space + old->second.content.size() : SIZE_MAX;
-        const bool restoreFails = faults.truncateError || faults.fsyncError
-                                  || (faults.writeError && !old->second.content.empty());
+        const bool restoreFails
+            = faults.truncateError || faults.fsyncError || (faults.writeError && !old->second.content.empty());
         int error = 0;
         if (faults.truncateError)
             error = faults.truncateError;
@@ -520,8 +519,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::map<std::string, Entry> after = Snapshot(root);
 
     // A reason to set inside a sentence.
-    FUZZ_CHECK(status.ok() || (!status.reason().empty() && status.reason().back() != '.'
-                               && status.reason().find('\n') == std::string::npos));
+    FUZZ_CHECK(status.ok()
+               || (!status.reason().empty() && status.reason().back() != '.'
+                   && status.reason().find('\n') == std::string::npos));
     if (!destination) {
         FUZZ_CHECK(!status.ok());
         FUZZ_CHECK(after == before);

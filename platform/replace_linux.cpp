@@ -248,8 +248,7 @@ int CreateUnnamed(const FileCalls& calls, int dir, Temporary& temporary)
 // (FAT's come from the mount, and it refuses the change).
 int CreateNamed(const FileCalls& calls, int dir, const std::string& name, Temporary& temporary)
 {
-    temporary.fd.reset(
-        calls.OpenAt(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    temporary.fd.reset(calls.OpenAt(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (temporary.fd.get() < 0)
         return errno;
     temporary.named = true;
@@ -458,8 +457,8 @@ Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSou
             calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0);
         return error == Stopped ? Status(detail::SourceStopped()) : Status(failures.System(error));
     };
-    if (const int error = gathered ? WriteWhole(calls, temporary.fd.get(), *gathered)
-                                   : WriteFrom(calls, temporary.fd.get(), source);
+    if (const int error
+        = gathered ? WriteWhole(calls, temporary.fd.get(), *gathered) : WriteFrom(calls, temporary.fd.get(), source);
         error != 0)
         return abandon(error);
     // Who may read it only now that it is complete, just before it takes the

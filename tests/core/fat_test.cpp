@@ -20,8 +20,8 @@
 
 #include <linux/magic.h>
 #include <sys/file.h>
-#include <sys/statfs.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,8 +73,9 @@ public:
         }
         // Mounted means FAT, or FUSE's when fusefat serves it.
         struct statfs mounted {};
-        if (mounted_ && (::statfs(mount_.c_str(), &mounted) != 0
-                         || (mounted.f_type != MSDOS_SUPER_MAGIC && mounted.f_type != FuseMagic))) {
+        if (mounted_
+            && (::statfs(mount_.c_str(), &mounted) != 0
+                || (mounted.f_type != MSDOS_SUPER_MAGIC && mounted.f_type != FuseMagic))) {
             ADD_FAILURE() << "the image was mounted, but " << mount_ << " is not its file system";
             why_ = "the mount did not take";
         }
@@ -90,10 +91,7 @@ public:
     // Why there is no mount; empty when there is one.
     const std::string& why() const { return why_; }
     std::string file(const std::string& name) const { return mount_ + "/" + name; }
-    std::size_t entries() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(mount_), {}));
-    }
+    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(mount_), {})); }
 
 private:
     TempDir root_;
@@ -109,8 +107,7 @@ class WatchedSource : public ByteSource {
 public:
     WatchedSource(std::string temporary, std::string piece, int pieces)
         : temporary_(std::move(temporary)), piece_(std::move(piece)), left_(pieces)
-    {
-    }
+    {}
     std::optional<std::string_view> Next() override
     {
         if (fs::exists(fs::symlink_status(temporary_)))

@@ -118,22 +118,24 @@ public:
         const QString certificate = folder + QStringLiteral("/certificate.pem");
         QProcess make;
         make.start(QStringLiteral("openssl"),
-                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                    QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                    QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
+                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"),
+                    QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key,
+                    QStringLiteral("-out"), certificate});
         if (!make.waitForFinished(30000) || make.exitCode() != 0)
             return;
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(QStringLiteral("python3"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("import http.server, ssl, sys\n"
-                                      "server = http.server.HTTPServer(('127.0.0.1', 0), http.server.BaseHTTPRequestHandler)\n"
-                                      "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
-                                      "context.load_cert_chain(sys.argv[1], sys.argv[2])\n"
-                                      "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
-                                      "print(server.server_address[1], flush=True)\n"
-                                      "server.serve_forever()\n"),
-                       certificate, key});
+        server_.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import http.server, ssl, sys\n"
+                            "server = http.server.HTTPServer(('127.0.0.1', 0), http.server.BaseHTTPRequestHandler)\n"
+                            "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                            "context.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                            "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
+                            "print(server.server_address[1], flush=True)\n"
+                            "server.serve_forever()\n"),
+             certificate, key});
         if (server_.waitForReadyRead(30000))
             port_ = server_.readLine().trimmed().toInt();
     }
@@ -277,8 +279,8 @@ void BrowserPrivacyTest::nothingKeptOnDisk_data()
     }
     // What the page fetches over https makes the browser look at a
     // certificate; it keeps what it learns in memory.
-    QTest::newRow("served page fetching over https") << server_.url(QStringLiteral("/https.html"))
-                                                     << QStringLiteral("https: refused");
+    QTest::newRow("served page fetching over https")
+        << server_.url(QStringLiteral("/https.html")) << QStringLiteral("https: refused");
 }
 
 namespace {
