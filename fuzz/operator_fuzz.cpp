@@ -34,6 +34,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <iterator>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -74,11 +76,11 @@ QApplication& Application()
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // The offscreen platform says this of every window it shows.
-        static const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-                if (!message.contains(QLatin1String("propagateSizeHints")))
-                    previous(type, context, message);
-            });
+        static const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                  if (!message.contains(QLatin1String("propagateSizeHints")))
+                      previous(type, context, message);
+              });
         return new QApplication(argc, argv);
     }();
     return *app;
@@ -87,8 +89,8 @@ QApplication& Application()
 // ---- The model: the form's rules, written out here ---------------------------
 
 const char* const MapLines[] = {
-    "BeaverCreek", "BloodGulch", "BoardingAction", "ChillOut",   "Chiron",   "Damnation", "DangerCanyon",
-    "DeathIsland", "Derelict",   "Gephyrophobia",  "HangemHigh", "IceFields", "Infinity", "Longest",
+    "BeaverCreek", "BloodGulch", "BoardingAction", "ChillOut",   "Chiron",    "Damnation", "DangerCanyon",
+    "DeathIsland", "Derelict",   "Gephyrophobia",  "HangemHigh", "IceFields", "Infinity",  "Longest",
     "Prisoner",    "RatRace",    "Sidewinder",     "Timberland", "Wizard",
 };
 const char* const QuickButtons[] = {"cmd1", "cmd2", "Command1", "Command2", "Command3", "Command4"};
@@ -162,8 +164,9 @@ std::optional<std::string> InCodePage(const std::string& utf8)
 
 // Pieces of text: markup that a rich-text guess would swallow, quotes,
 // blanks, the code page's own characters and one (U+4E2D) it lacks.
-const char* const Pieces[] = {"a",      "Base", " ",    "\"",       "<b>", "<!--",           "&lt;", "<img src=x>",
-                              "\xC3\xA9", "\xE2\x82\xAC", "16", "Pellwin", "pellwin", "\xE4\xB8\xAD", "'", "/"};
+const char* const Pieces[]
+    = {"a",        "Base",         " ",  "\"",      "<b>",     "<!--",         "&lt;", "<img src=x>",
+       "\xC3\xA9", "\xE2\x82\xAC", "16", "Pellwin", "pellwin", "\xE4\xB8\xAD", "'",    "/"};
 
 std::string Words(FuzzedDataProvider& data, bool forName)
 {
@@ -182,7 +185,8 @@ std::string Words(FuzzedDataProvider& data, bool forName)
 std::string LongLine(FuzzedDataProvider& data)
 {
     const int power = data.ConsumeIntegralInRange(4, 20);
-    const auto length = data.ConsumeIntegralInRange<std::size_t>(std::size_t{1} << (power - 1), std::size_t{1} << power);
+    const auto length
+        = data.ConsumeIntegralInRange<std::size_t>(std::size_t{1} << (power - 1), std::size_t{1} << power);
     return std::string(length, data.PickValueInArray({'x', ' ', '"'}));
 }
 
@@ -375,9 +379,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             model.start = yes ? 1 : 2;
             break;
         }
-        case 10:
+        case 10:  // New: the boxes empty, the choices stay
             Control<QAction>(window, "mnunew")->trigger();
             model.script.clear();
+            model.custom.clear();
+            for (std::string& field : model.fields)
+                field.clear();
             break;
         default: {  // Save, from the button or the menu
             if (data.ConsumeBool())
@@ -404,6 +411,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         }
         FUZZ_CHECK(window && box->script() == model.script);
+        for (std::size_t i = 0; i < std::size(Fields); ++i)
+            FUZZ_CHECK(Control<QLineEdit>(window, Fields[i])->text().toStdString() == model.fields[i]);
         FUZZ_CHECK(Control<QLineEdit>(window, "txtc")->text().toStdString() == model.custom);
     }
 
