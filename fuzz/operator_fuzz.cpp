@@ -298,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     Model model;
     std::optional<std::string> onDisk;
-    for (int step = data.ConsumeIntegralInRange(1, 12); step > 0 && data.remaining_bytes() > 0; --step) {
+    for (int step = data.ConsumeIntegralInRange(1, 40); step > 0 && data.remaining_bytes() > 0; --step) {
         const std::size_t messagesBefore = messages.texts.size();
         switch (data.ConsumeIntegralInRange(0, 11)) {
         case 0: {  // a field, typed or pasted
@@ -314,7 +314,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             std::string text;
             std::string lines;
             for (int i = data.ConsumeIntegralInRange(1, 3); i > 0; --i) {
-                const std::string line = data.ConsumeBool() ? Words(data, false) : LongLine(data);
+                // A long line now and then: each keeps the window busy a while.
+                const std::string line = data.ConsumeIntegralInRange(0, 7) != 0 ? Words(data, false) : LongLine(data);
                 text += (text.empty() && !data.ConsumeBool() ? "" : "\n") + line;
             }
             // Within the longest line the box shows.
@@ -332,7 +333,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             break;
         }
         case 2: {  // a map
-            const int map = data.ConsumeIntegralInRange(1, 20);
+            // Custom Map, whose box the finder and typing fill, as often as the rest.
+            const int map = data.ConsumeBool() ? 20 : data.ConsumeIntegralInRange(1, 19);
             Click(Control<QAbstractButton>(window, ("opt" + std::to_string(map)).c_str()));
             model.map = map;
             break;
