@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <nss.h>
+
 namespace orvane::browser {
 namespace {
 
@@ -98,6 +100,19 @@ private:
     std::unique_ptr<UpdatesPage> page_;
 };
 
+// Chromium checks a page's certificate with NSS, which it opens the first
+// time an https page is loaded, with a database in ~/.pki/nssdb that it makes
+// when there is none (cert9.db, key4.db, pkcs11.txt). NSS opened before it,
+// without a database, stays so: Chromium finds it open, uses it as it is,
+// and only adds the system's root certificates, in memory. What is left is
+// the empty directory ~/.pki/nssdb, which Chromium makes before it opens
+// NSS, whatever it then finds; there is no switch for it.
+void KeepCertificatesInMemory()
+{
+    if (!NSS_IsInitialized())
+        NSS_NoDB_Init(nullptr);
+}
+
 }  // namespace
 
 class WebEngineModule : public QObject, public BrowserModule {
@@ -109,7 +124,11 @@ public:
     // Qt WebEngine starts with its first profile and reads its switches from
     // the environment then: it starts here, while the loader has set what it
     // needs.
-    WebEngineModule() { QWebEngineProfile starting; }
+    WebEngineModule()
+    {
+        KeepCertificatesInMemory();
+        QWebEngineProfile starting;
+    }
 
     Result<QWidget*> createView(QWidget* parent) override { return static_cast<QWidget*>(new UpdatesView(parent)); }
 

@@ -19,13 +19,22 @@ if(ORVANE_SANITIZE)
     # system libraries whose own reports are known and why; nothing of the
     # project's is suppressed.
     set(_orvane_supp "${PROJECT_SOURCE_DIR}/sanitizers")
+    set(_orvane_asan_options "halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_init_order=1:")
+    string(APPEND _orvane_asan_options "detect_stack_use_after_return=1:suppressions=${_orvane_supp}/asan.supp:")
+    string(APPEND _orvane_asan_options "include_if_exists=${_orvane_supp}/asan-%b.options")
+    set(_orvane_ubsan_options "halt_on_error=1:print_stacktrace=1:suppressions=${_orvane_supp}/ubsan.supp")
+    set(_orvane_lsan_options "print_suppressions=0:suppressions=${_orvane_supp}/lsan.supp")
     set(_orvane_sanitizer_environment "${CMAKE_BINARY_DIR}/sanitizer_environment.cmake")
     file(WRITE "${_orvane_sanitizer_environment}"
-        "set(ENV{ASAN_OPTIONS} \"halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_init_order=1:"
-        "detect_stack_use_after_return=1:suppressions=${_orvane_supp}/asan.supp:"
-        "include_if_exists=${_orvane_supp}/asan-%b.options\")\n"
-        "set(ENV{UBSAN_OPTIONS} \"halt_on_error=1:print_stacktrace=1:suppressions=${_orvane_supp}/ubsan.supp\")\n"
-        "set(ENV{LSAN_OPTIONS} \"print_suppressions=0:suppressions=${_orvane_supp}/lsan.supp\")\n")
+        "set(ENV{ASAN_OPTIONS} \"${_orvane_asan_options}\")\n"
+        "set(ENV{UBSAN_OPTIONS} \"${_orvane_ubsan_options}\")\n"
+        "set(ENV{LSAN_OPTIONS} \"${_orvane_lsan_options}\")\n")
+    # The same for a shell (tools/fuzz), so that a run outside CTest stops
+    # on exactly what a test run stops on.
+    file(WRITE "${CMAKE_BINARY_DIR}/sanitizer_environment.sh"
+        "export ASAN_OPTIONS='${_orvane_asan_options}'\n"
+        "export UBSAN_OPTIONS='${_orvane_ubsan_options}'\n"
+        "export LSAN_OPTIONS='${_orvane_lsan_options}'\n")
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY TEST_INCLUDE_FILES
         "${_orvane_sanitizer_environment}")
 

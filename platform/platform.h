@@ -136,6 +136,12 @@ public:
     // The same with every byte at hand.
     Status ReplaceWholeFile(const std::string& path, std::string_view bytes) const;
 
+    // Removes the hidden file a save of path that was killed may have left
+    // beside the file (".NAME.saving", which can hold the text), unless a
+    // save of it is under way. Nothing is said when there is none or it
+    // cannot be removed: the next save tries again.
+    virtual void RemoveLeftover(const std::string& path) const;
+
     // The whole file's bytes. Only a regular file of at most maxBytes is
     // read; a pipe, a device or a directory is refused without waiting on it.
     virtual Result<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) const;

@@ -422,6 +422,18 @@ Result<std::string> System::ExecutableDirectory() const
     return Narrow(buffer);
 }
 
+namespace {
+
+// The one temporary a save of file writes first, beside it.
+std::wstring TemporaryBeside(const std::wstring& file)
+{
+    const auto separator = file.find_last_of(L"\\/");
+    const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
+    return file.substr(0, nameStart) + Widen(detail::TemporaryNameFor(Narrow(file.substr(nameStart))));
+}
+
+}  // namespace
+
 // Replacing a file follows the Linux side's policy: the file a link leads to
 // is replaced in its own directory, only a regular file is, and the new text
 // is written to the one temporary file beside it first. Who may follow a
@@ -453,10 +465,7 @@ Status System::ReplaceWholeFile(const std::string& path, ByteSource& source) con
         default: return failure(Kind::System, error);
         }
     };
-    const auto separator = file.find_last_of(L"\\/");
-    const std::size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
-    const std::wstring temporary
-        = file.substr(0, nameStart) + Widen(detail::TemporaryNameFor(Narrow(file.substr(nameStart))));
+    const std::wstring temporary = TemporaryBeside(file);
 
     // What a killed save left goes first. A save still writing holds its
     // temporary open to no one else, so that one stays.
@@ -533,6 +542,14 @@ Status System::ReplaceWholeFile(const std::string& path, ByteSource& source) con
     if (!::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return abandon(::GetLastError());
     return {};
+}
+
+// A save still writing holds its temporary open to no one else, so that one
+// stays.
+void System::RemoveLeftover(const std::string& path) const
+{
+    if (const Result<Target> resolved = ResolveLinks(Widen(path)))
+        ::DeleteFileW(TemporaryBeside(resolved.value().file).c_str());
 }
 
 Result<std::string> System::ReadWholeFile(const std::string& path, std::size_t maxBytes) const

@@ -26,6 +26,7 @@ namespace orvane::platform {
 namespace {
 
 using detail::Fd;
+using detail::FileCalls;
 using detail::ReplaceFailure;
 using Kind = ReplaceFailure::Kind;
 
@@ -191,18 +192,18 @@ private:
 // it go. A file system without such locks goes without.
 class DirectoryLock {
 public:
-    explicit DirectoryLock(int dir) : dir_(dir)
+    // tries: how often a held lock is tried, a pause apart.
+    DirectoryLock(const FileCalls& calls, int dir, int tries) : calls_(calls), dir_(dir)
     {
-        // Another save is done in milliseconds: a lock held for seconds is
-        // not one to wait on.
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (::flock(dir_, LOCK_EX | LOCK_NB) == 0)
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (attempt > 0)
+                calls_.Pause();
+            if (calls_.Flock(dir_, LOCK_EX | LOCK_NB) == 0)
                 return;
             if (errno != EWOULDBLOCK && errno != EINTR) {
                 dir_ = -1;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         dir_ = -1;
         busy_ = true;
@@ -212,14 +213,19 @@ public:
     ~DirectoryLock()
     {
         if (dir_ >= 0)
-            ::flock(dir_, LOCK_UN);
+            calls_.Flock(dir_, LOCK_UN);
     }
     bool busy() const { return busy_; }
 
 private:
+    const FileCalls& calls_;
     int dir_;
     bool busy_ = false;
 };
+
+// Another save is done in milliseconds: a lock held for seconds is not one
+// to wait on.
+constexpr int SaveLockTries = 200;
 
 // The file the new bytes go to before they take the old file's place:
 // unnamed where the file system allows it, so that a process that dies while
@@ -230,33 +236,53 @@ struct Temporary {
     bool named = false;
 };
 
-int CreateTemporary(int dir, const std::string& name, Temporary& temporary)
+int CreateUnnamed(const FileCalls& calls, int dir, Temporary& temporary)
 {
-    temporary.fd.reset(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (temporary.fd.get() >= 0)
-        return 0;
-    // No unnamed files here (an older kernel, or a file system without
-    // them, such as FAT): the named one, which every failure that returns
-    // removes.
-    temporary.fd.reset(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    temporary.fd.reset(calls.OpenAt(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    return temporary.fd.get() >= 0 ? 0 : errno;
+}
+
+// Where there are no unnamed files (an older kernel, or a file system
+// without them, such as FAT): the named one, which every failure that
+// returns removes. A copy of the text that a killed save leaves behind, so
+// it is readable by its owner alone as far as the file system keeps modes
+// (FAT's come from the mount, and it refuses the change).
+int CreateNamed(const FileCalls& calls, int dir, const std::string& name, Temporary& temporary)
+{
+    temporary.fd.reset(calls.OpenAt(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (temporary.fd.get() < 0)
         return errno;
     temporary.named = true;
+    ::fchmod(temporary.fd.get(), 0600);
     return 0;
 }
 
 // Gives the finished unnamed file its name in the directory.
-int NameTemporary(int dir, const std::string& name, Temporary& temporary)
+int NameTemporary(const FileCalls& calls, int dir, const std::string& name, Temporary& temporary)
 {
     if (temporary.named)
         return 0;
     const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd.get());
     // The first needs a privilege; the second a mounted /proc.
-    if (::linkat(temporary.fd.get(), "", dir, name.c_str(), AT_EMPTY_PATH) != 0
-        && (errno == EEXIST || ::linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) != 0))
+    if (calls.LinkAt(temporary.fd.get(), "", dir, name.c_str(), AT_EMPTY_PATH) != 0
+        && (errno == EEXIST || calls.LinkAt(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) != 0))
         return errno;
     temporary.named = true;
     return 0;
+}
+
+bool WriteAll(const FileCalls& calls, int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = calls.Write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 // The new file's owner, group and permissions: the old file's, as far as
@@ -324,34 +350,39 @@ void GiveNewFileMode(int fd) { ::fchmod(fd, 0666 & ~ShownUmask().value_or(UmaskA
 // or Stopped when the source stopped.
 constexpr int Stopped = -1;
 
-int WriteFrom(int fd, ByteSource& source)
+int WriteFrom(const FileCalls& calls, int fd, ByteSource& source)
 {
     for (;;) {
         const std::optional<std::string_view> piece = source.Next();
         if (!piece)
             return Stopped;
         if (piece->empty())
-            return ::fsync(fd) == 0 ? 0 : errno;
-        if (!detail::WriteAll(fd, *piece))
+            return calls.Fsync(fd) == 0 ? 0 : errno;
+        if (!WriteAll(calls, fd, *piece))
             return errno;
     }
 }
 
-// From the start of the file: its length, then every byte, then the disk.
-int Rewrite(int fd, std::string_view bytes)
+int WriteWhole(const FileCalls& calls, int fd, std::string_view bytes)
 {
-    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0 || !detail::WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    return WriteAll(calls, fd, bytes) && calls.Fsync(fd) == 0 ? 0 : errno;
+}
+
+// From the start of the file: its length, then every byte, then the disk.
+int Rewrite(const FileCalls& calls, int fd, std::string_view bytes)
+{
+    if (calls.Ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
         return errno;
-    return 0;
+    return WriteWhole(calls, fd, bytes);
 }
 
 // Where no new file can be made beside the old one but the old one may be
 // written: it is rewritten where it is. Not atomic, so its old bytes are kept
 // and put back should the write fail.
-std::optional<Status> RewriteInPlace(int dir, const std::string& name, const struct stat& old, std::string_view bytes,
-                                     const Failures& failures)
+std::optional<Status> RewriteInPlace(const FileCalls& calls, int dir, const std::string& name, const struct stat& old,
+                                     std::string_view bytes, const Failures& failures)
 {
-    Fd fd(::openat(dir, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd fd(calls.OpenAt(dir, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != old.st_ino
         || st.st_dev != old.st_dev)
@@ -373,28 +404,54 @@ std::optional<Status> RewriteInPlace(int dir, const std::string& name, const str
     }
     if (st.st_mode & 07000)
         ::fchmod(fd.get(), st.st_mode & 0777);
-    const int error = Rewrite(fd.get(), bytes);
+    const int error = Rewrite(calls, fd.get(), bytes);
     if (error == 0)
         return Status{};
-    if (const int restoreError = Rewrite(fd.get(), previous); restoreError != 0)
+    if (const int restoreError = Rewrite(calls, fd.get(), previous); restoreError != 0)
         return Status(failures.NotRestored(error, restoreError));
     return Status(failures.System(error));
 }
 
-}  // namespace
+// The file a save of path writes, its directory, and the temporary's name
+// there: what both a save and the removal of a killed one's leftover need.
+struct Place {
+    Target target;
+    std::string directory;
+    std::string name;
+    std::string temporaryName;
+};
 
-Status System::ReplaceWholeFile(const std::string& path, ByteSource& source) const
+Result<Place> PlaceOf(const std::string& path)
 {
-    const Result<Target> resolved = ResolveLinks(path);
+    Result<Target> resolved = ResolveLinks(path);
     if (!resolved)
         return Fail(resolved.reason());
-    const Target& target = resolved.value();
-    const std::string directory = DirectoryOf(target.file);
-    const std::string name = target.file.substr(target.file.rfind('/') + 1);
-    const std::string temporaryName = detail::TemporaryNameFor(name);
-    const Failures failures(target, directory);
+    Place place{resolved.value(), DirectoryOf(resolved.value().file), {}, {}};
+    place.name = place.target.file.substr(place.target.file.rfind('/') + 1);
+    place.temporaryName = detail::TemporaryNameFor(place.name);
+    return place;
+}
 
-    Fd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}  // namespace
+
+namespace detail {
+
+const FileCalls& RealFileCalls()
+{
+    static const FileCalls calls;
+    return calls;
+}
+
+Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSource& source)
+{
+    const Result<Place> place = PlaceOf(path);
+    if (!place)
+        return Fail(place.reason());
+    const std::string& name = place.value().name;
+    const std::string& temporaryName = place.value().temporaryName;
+    const Failures failures(place.value().target, place.value().directory);
+
+    Fd dir(::open(place.value().directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return failures.Directory(errno);
     struct stat old {};
@@ -402,60 +459,96 @@ Status System::ReplaceWholeFile(const std::string& path, ByteSource& source) con
     if (existed && !S_ISREG(old.st_mode))
         return failures.NotRegular(old.st_mode);
 
-    const DirectoryLock lock(dir.get());
+    const DirectoryLock lock(calls, dir.get(), SaveLockTries);
     if (lock.busy())
         return failures.Busy();
-    // What a save that was killed left: never reused, as another name for
-    // some other file (a hard link) would then be written.
-    const int leftover = ::unlinkat(dir.get(), temporaryName.c_str(), 0) == 0 ? 0 : errno;
+
+    // What a save that was killed left goes first: never reused, as another
+    // name for some other file (a hard link) would then be written.
+    const int leftover = calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0) == 0 ? 0 : errno;
 
     Temporary temporary;
-    if (int error = CreateTemporary(dir.get(), temporaryName, temporary); error != 0) {
+    int created = CreateUnnamed(calls, dir.get(), temporary);
+    // A named temporary is a copy of the text that a killed save leaves
+    // behind: it is made only once every byte is at hand, so that it exists
+    // for no longer than the write itself takes.
+    std::optional<std::string> gathered;
+    if (created != 0) {
+        gathered = detail::Gather(source);
+        if (!gathered)
+            return detail::SourceStopped();
+    }
+    if (created != 0)
+        created = CreateNamed(calls, dir.get(), temporaryName, temporary);
+    if (created != 0) {
         // A leftover this process may not remove, in a directory it may not write.
-        if (error == EEXIST && (leftover == EACCES || leftover == EPERM))
-            error = leftover;
-        else if (error == EEXIST)
+        if (created == EEXIST && (leftover == EACCES || leftover == EPERM))
+            created = leftover;
+        else if (created == EEXIST)
             return failures.TemporaryTaken(temporaryName);
-        if (existed && (error == EACCES || error == EPERM)) {
-            // Not atomic: nothing is changed until every byte is at hand.
-            const std::optional<std::string> bytes = detail::Gather(source);
-            if (!bytes)
-                return detail::SourceStopped();
-            if (std::optional<Status> rewritten = RewriteInPlace(dir.get(), name, old, *bytes, failures))
+        // Not atomic: nothing is changed until every byte is at hand.
+        if (existed && (created == EACCES || created == EPERM))
+            if (std::optional<Status> rewritten = RewriteInPlace(calls, dir.get(), name, old, *gathered, failures))
                 return *rewritten;
-        }
-        return failures.Directory(error);
+        return failures.Directory(created);
     }
     const auto abandon = [&](int error) -> Status {
         temporary.fd.reset();
         if (temporary.named)
-            ::unlinkat(dir.get(), temporaryName.c_str(), 0);
+            calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0);
         return error == Stopped ? Status(detail::SourceStopped()) : Status(failures.System(error));
     };
+    if (const int error
+        = gathered ? WriteWhole(calls, temporary.fd.get(), *gathered) : WriteFrom(calls, temporary.fd.get(), source);
+        error != 0)
+        return abandon(error);
+    // Who may read it only now that it is complete, just before it takes the
+    // old file's place: a named one stays its owner's while it is written.
     if (existed)
         KeepOwnerAndMode(temporary.fd.get(), old);
     else
         GiveNewFileMode(temporary.fd.get());
-    if (const int error = WriteFrom(temporary.fd.get(), source); error != 0)
-        return abandon(error);
-    if (const int error = NameTemporary(dir.get(), temporaryName, temporary); error != 0) {
+    if (const int error = NameTemporary(calls, dir.get(), temporaryName, temporary); error != 0) {
         if (error == EEXIST)
             return failures.TemporaryTaken(temporaryName);
         return abandon(error);
     }
-    if (::close(temporary.fd.release()) != 0)
+    if (calls.Close(temporary.fd.release()) != 0)
         return abandon(errno);
-    if (::renameat(dir.get(), temporaryName.c_str(), dir.get(), name.c_str()) != 0) {
+    if (calls.RenameAt(dir.get(), temporaryName.c_str(), dir.get(), name.c_str()) != 0) {
         const int error = errno;
-        ::unlinkat(dir.get(), temporaryName.c_str(), 0);
+        calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0);
         const Fd oldFile(existed ? ::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
                                  : -1);
         return failures.Rename(error, dir.get(), oldFile.get());
     }
     // The rename itself reaches the disk with the directory; the file is in
     // place whether or not this succeeds.
-    ::fsync(dir.get());
+    calls.Fsync(dir.get());
     return {};
 }
+
+void RemoveLeftover(const FileCalls& calls, const std::string& path)
+{
+    const Result<Place> place = PlaceOf(path);
+    if (!place)
+        return;
+    const Fd dir(::open(place.value().directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return;
+    // A save under way holds the lock, and its temporary is not a leftover.
+    const DirectoryLock lock(calls, dir.get(), 1);
+    if (!lock.busy())
+        calls.UnlinkAt(dir.get(), place.value().temporaryName.c_str(), 0);
+}
+
+}  // namespace detail
+
+Status System::ReplaceWholeFile(const std::string& path, ByteSource& source) const
+{
+    return detail::ReplaceWholeFile(detail::RealFileCalls(), path, source);
+}
+
+void System::RemoveLeftover(const std::string& path) const { detail::RemoveLeftover(detail::RealFileCalls(), path); }
 
 }  // namespace orvane::platform

@@ -4,6 +4,7 @@
 #include "caption_fit.h"
 #include "environment.h"
 #include "fmr1.h"
+#include "init_file.h"
 #include "messages.h"
 #include "program_icon.h"
 
@@ -52,6 +53,12 @@ int RunProgram(int argc, char* argv[])
     app.setWindowIcon(ProgramIcon());
     Messages messages;
     AppContext context = DefaultContext(messages);
+    // A save that was killed can leave a copy of its text beside the file
+    // (where the file system has no unnamed files): it goes at once, not at
+    // the next save.
+    if (const Result<std::string> initFile = script::InitFilePath(context.system))
+        context.system.RemoveLeftover(initFile.value());
+    context.system.RemoveLeftover(context.motdPath);
     auto* window = new Fmr1(context);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();

@@ -5,7 +5,8 @@
 # (default command: FOLDER/OrvaneDED). Checks that the process that shows the
 # main window is FOLDER's program; that Save writes Init.TXT into FOLDER and
 # hands exactly that path to the desktop's opener; that the Updates window
-# loads the browser module from FOLDER; that closing both windows ends the
+# loads the browser module from FOLDER; that a killed Save's leftover is gone
+# once it has started; that closing both windows ends the
 # program; and that the program wrote nothing else into FOLDER.
 set -eu
 
@@ -21,7 +22,7 @@ cleanup() {
     if [ -n "$pid" ] && [ -d "/proc/$pid" ]; then
         kill "$pid" 2>/dev/null || true
     fi
-    rm -f "$folder/Init.TXT"
+    rm -f "$folder/Init.TXT" "$folder/.Init.TXT.saving"
     rm -rf "$work"
     exit "$status"
 }
@@ -52,6 +53,9 @@ printf '[Default Applications]\ntext/plain=orvane-test-recorder.desktop\n' >"$XD
 
 before=$(cd "$folder" && find . | sort)
 rm -f "$folder/Init.TXT"
+# What a Save killed on FAT leaves: a copy of the script, which the program
+# removes as it starts.
+printf 'sv_rcon_password "secret"' >"$folder/.Init.TXT.saving"
 
 "$@" >"$work/program.log" 2>&1 &
 main=$(xd_window '^Orvane Dedicated Server Ver 1\.5$' 30) || true
@@ -59,6 +63,7 @@ main=$(xd_window '^Orvane Dedicated Server Ver 1\.5$' 30) || true
 pid=$(xd_pid "$main")
 exe=$(readlink "/proc/$pid/exe")
 [ "$exe" = "$folder/OrvaneDED" ] || fail "the main window belongs to $exe, not to $folder/OrvaneDED"
+[ ! -e "$folder/.Init.TXT.saving" ] || fail "the program started and left a killed Save's copy of the script"
 
 # Focus starts in the script box: two lines, then File > Save.
 xd_type "$main" 'Sv_name "Installed"'

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -106,6 +107,54 @@ QByteArray Resource(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// An https server on 127.0.0.1 with a certificate made for the test (no
+// browser trusts it, which is no matter: what Chromium keeps of certificates
+// it makes before it judges one), outside the watched home.
+class HttpsServer {
+public:
+    explicit HttpsServer(const QString& folder)
+    {
+        const QString key = folder + QStringLiteral("/key.pem");
+        const QString certificate = folder + QStringLiteral("/certificate.pem");
+        QProcess make;
+        make.start(QStringLiteral("openssl"),
+                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"),
+                    QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key,
+                    QStringLiteral("-out"), certificate});
+        if (!make.waitForFinished(30000) || make.exitCode() != 0)
+            return;
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import http.server, ssl, sys\n"
+                            "server = http.server.HTTPServer(('127.0.0.1', 0), http.server.BaseHTTPRequestHandler)\n"
+                            "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                            "context.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                            "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
+                            "print(server.server_address[1], flush=True)\n"
+                            "server.serve_forever()\n"),
+             certificate, key});
+        if (server_.waitForReadyRead(30000))
+            port_ = server_.readLine().trimmed().toInt();
+    }
+    HttpsServer(const HttpsServer&) = delete;
+    HttpsServer& operator=(const HttpsServer&) = delete;
+    ~HttpsServer()
+    {
+        server_.kill();
+        server_.waitForFinished();
+    }
+
+    bool listening() const { return port_ > 0; }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1/").arg(port_); }
+
+private:
+    QProcess server_;
+    int port_ = 0;
+};
+
 // Variables the browser's start sets; no program the tool starts may see
 // one that its own environment did not have.
 bool BrowserVariable(const QString& name)
@@ -148,10 +197,11 @@ private:
 
     const FreshHome& home_;
     PageServer server_;
-    std::unique_ptr<Desk> desk_;
-    QStringList environment_;
     // The local files the pages try to reach, outside the watched home.
     QTemporaryDir files_;
+    HttpsServer https_{files_.path()};
+    std::unique_ptr<Desk> desk_;
+    QStringList environment_;
 };
 
 void BrowserPrivacyTest::initTestCase()
@@ -160,6 +210,7 @@ void BrowserPrivacyTest::initTestCase()
     QVERIFY(home_.ok());
     QVERIFY(server_.listening());
     QVERIFY(files_.isValid());
+    QVERIFY2(https_.listening(), "no https server: it needs openssl and python3");
     QVERIFY(!files_.path().startsWith(home_.path()));
     // Taken before anything of the browser is loaded.
     environment_ = QProcessEnvironment::systemEnvironment().toStringList();
@@ -170,6 +221,13 @@ void BrowserPrivacyTest::initTestCase()
     server_.serve("/found.html", {Resource(QStringLiteral(":/pages/found.html")), {}});
     server_.serve("/attempt.html", {Resource(QStringLiteral(":/pages/attempt.html")), {}});
     server_.serve("/plain.html", {"<!DOCTYPE html><title>plain</title><p>A page.</p>", {}});
+    server_.serve("/https.html",
+                  {QStringLiteral("<!DOCTYPE html><title>https: waiting</title><script>"
+                                  "fetch('%1', {mode: 'no-cors'}).then(() => { document.title = 'https: answered'; },"
+                                  " () => { document.title = 'https: refused'; });</script>")
+                       .arg(https_.url())
+                       .toUtf8(),
+                   {}});
     QVERIFY(WriteFile(files_.filePath(QStringLiteral("secret.txt")), "secret text"));
     QVERIFY(WriteFile(files_.filePath(QStringLiteral("probe.html")), Resource(QStringLiteral(":/pages/probe.html"))));
     QVERIFY(WriteFile(files_.filePath(QStringLiteral("attempt.html")), Resource(QStringLiteral(":/pages/attempt.html"))));
@@ -219,7 +277,24 @@ void BrowserPrivacyTest::nothingKeptOnDisk_data()
         QTest::addRow("served page: a cookie%s%s", *keep ? " and " : " and all web storage", keep)
             << server_.url(QStringLiteral("/stored.html?keep=") + QLatin1String(keep)) << QStringLiteral("stored: orvane=kept");
     }
+    // What the page fetches over https makes the browser look at a
+    // certificate; it keeps what it learns in memory.
+    QTest::newRow("served page fetching over https")
+        << server_.url(QStringLiteral("/https.html")) << QStringLiteral("https: refused");
 }
+
+namespace {
+
+// The one thing Qt WebEngine adds that cannot be kept off the disk: the empty
+// directory where Chromium keeps certificates, made before it looks at one.
+QStringList WithoutCertificateDirectory(QStringList added)
+{
+    for (const char* directory : {"home/.pki", "home/.pki/nssdb"})
+        added.removeAll(QLatin1String(directory));
+    return added;
+}
+
+}  // namespace
 
 // Open, shown for a while and closed: the home holds what it held.
 void BrowserPrivacyTest::nothingKeptOnDisk()
@@ -232,7 +307,7 @@ void BrowserPrivacyTest::nothingKeptOnDisk()
     QVERIFY(updates);
     // Time to draw and for whatever a browser writes in the background.
     QTest::qWait(2000);
-    QStringList added = Added(before, home_.listing());
+    QStringList added = WithoutCertificateDirectory(Added(before, home_.listing()));
     QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("written while open:\n") + added.join(QLatin1Char('\n'))));
 
     // Nor are cookies kept in memory beyond their window: the windows of
@@ -244,7 +319,7 @@ void BrowserPrivacyTest::nothingKeptOnDisk()
     updates->close();
     QTRY_VERIFY(!updates);
     QTest::qWait(1000);
-    added = Added(before, home_.listing());
+    added = WithoutCertificateDirectory(Added(before, home_.listing()));
     QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("written on closing:\n") + added.join(QLatin1Char('\n'))));
 }
 
