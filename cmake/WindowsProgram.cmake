@@ -82,7 +82,8 @@ add_custom_command(OUTPUT "${ORVANE_PACKAGE_ZIP}"
     DEPENDS OrvaneDED "${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake" "${CMAKE_CURRENT_LIST_FILE}"
         "${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake" "${PROJECT_SOURCE_DIR}/packaging/windows-notices.py"
         "${PROJECT_SOURCE_DIR}/packaging/windows-zip.py" "${PROJECT_SOURCE_DIR}/LICENSE"
-        "${ORVANE_DEJAVU_LICENSE}" ${_orvane_commit_log}
+        "${ORVANE_DEJAVU_LICENSE}" "${QT6_INSTALL_PREFIX}/share/orvaneded/qt-attributions.json"
+        ${_orvane_commit_log}
     COMMENT "Packaging ${ORVANE_PACKAGE_NAME}.zip"
     VERBATIM)
 #   package-into.sh DIR   makes DIR/<package name>/ and DIR/<package name>.zip

@@ -69,15 +69,20 @@ class Notices:
             fail(f"{copyright_file} is missing: the licence of {package} cannot be shipped")
         texts = [self.ship(copyright_file, f"{package}-copyright.txt")]
         with open(copyright_file, encoding="utf-8", errors="replace") as f:
-            for name in sorted(set(re.findall(r"/usr/share/common-licenses/([A-Za-z0-9.+-]*[A-Za-z0-9+])", f.read()))):
-                # GPL is GPL-3 under another name: one text each.
-                common = os.path.realpath(f"/usr/share/common-licenses/{name}")
-                if os.path.isfile(common):
-                    text = self.ship(common, f"{os.path.basename(common)}.txt")
-                    if text not in texts:
-                        texts.append(text)
-        return {"what": f"Debian package {package} {version}", "license": "see its copyright file",
-                "texts": texts}
+            text = f.read()
+        # GCC's runtime libraries come with the exception that lets them be
+        # shipped with any program.
+        license = "as its copyright file says"
+        if "GCC Runtime Library Exception" in text:
+            license = "GPL-3.0-or-later WITH GCC-exception-3.1 (GCC's runtime libraries); the rest " + license
+        for name in sorted(set(re.findall(r"/usr/share/common-licenses/([A-Za-z0-9.+-]*[A-Za-z0-9+])", text))):
+            # GPL is GPL-3 under another name: one text each.
+            common = os.path.realpath(f"/usr/share/common-licenses/{name}")
+            if os.path.isfile(common):
+                shipped = self.ship(common, f"{os.path.basename(common)}.txt")
+                if shipped not in texts:
+                    texts.append(shipped)
+        return {"what": f"Debian package {package} {version}", "license": license, "texts": texts}
 
 
 def main():
