@@ -10,7 +10,8 @@
 # install time; the archive carries it unwritten, for install-desktop-entry to
 # complete wherever the folder is unpacked.
 #
-# `cpack` (or tools/dev package) makes OrvaneDED-<version>-linux-x64.tar.gz.
+# `cpack` (or tools/dev package) makes OrvaneDED-<version>-linux-x64.tar.gz,
+# the same bytes from the same commit.
 # The Windows package is the Windows build's own (cmake/WindowsProgram.cmake).
 
 if(WIN32 OR NOT ORVANE_BUILD_UI)
@@ -20,8 +21,8 @@ endif()
 # Reverse-DNS name of the desktop entry, the icon and the AppStream metadata,
 # in lower case as AppStream asks.
 set(ORVANE_APP_ID example.orvaneded.orvaneded)
-# The day PROJECT_VERSION was released, for the AppStream metadata.
-set(ORVANE_RELEASE_DATE 2026-12-22)
+# ORVANE_RELEASE_DATE, for the AppStream metadata, and the archive's file times.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake)
 
 # Text as XML character data.
 function(orvane_xml_text out value)
@@ -52,6 +53,9 @@ set_target_properties(OrvaneDED orvane_browser PROPERTIES INSTALL_RPATH "")
 install(TARGETS OrvaneDED RUNTIME DESTINATION .)
 install(TARGETS orvane_browser LIBRARY DESTINATION .)
 install(PROGRAMS "${_orvane_packaging}/install-desktop-entry" DESTINATION .)
+# The project's licence; the program links the system's Qt, whose notices
+# the system has.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
 
 foreach(_size 16 32 48 64 256)
     set(_icon "${PROJECT_SOURCE_DIR}/resources/icons/orvaneded-${_size}.png")
@@ -88,7 +92,13 @@ else()
     string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" _orvane_arch)
 endif()
 
-set(CPACK_GENERATOR TGZ)
+# The archive is written by cmake/LinuxArchive.cmake rather than CPack's own
+# TGZ, which records the build's times, owners, modes and directory order:
+# the same commit gives the same bytes.
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/LinuxArchive.cmake")
+set(CPACK_ORVANE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_PACKAGE_NAME OrvaneDED)
 set(CPACK_PACKAGE_VENDOR "The OrvaneDED project")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Composes the init script of an Orvane dedicated server")

@@ -1,7 +1,9 @@
 # Puts OrvaneDED.exe and everything it loads into one folder and zips it:
 #   cmake -DPROGRAM=... -DPLUGINS=subdir=file|... -DSEARCH_DIRS=dir|...
 #         -DSYSTEM_LIB_DIR=... -DOBJDUMP=... -DSTRIP=... -DFOLDER=... -DZIP=...
-#         [-DNOTICES=name=file|...] -P WindowsPackage.cmake
+#         -DPYTHON=... -DQT_PREFIX=... -DSTATIC_PARTS=file|... -DLICENSE=...
+#         -DSOURCE_DIR=... -DPROJECT=name|version|website
+#         -DFONT_LICENSE=name=file -P WindowsPackage.cmake
 #
 # The DLLs are found by walking the import tables, starting at the program
 # and at the plugins Qt loads at run time: a DLL one of them imports is
@@ -9,13 +11,21 @@
 # be part of Windows if the mingw-w64 SDK has an import library for it
 # (SYSTEM_LIB_DIR/lib<name>.a) or if it is an API set (api-ms-win-*). Any other import stops the packaging, so
 # nothing needed is left out; nothing that no one imports is shipped. The
-# copies are stripped. The zip holds the folder's content at its top level,
-# so that unzipping it into the server's folder puts OrvaneDED.exe there,
-# where Init.TXT belongs. NOTICES are texts (the licences of what the program
-# carries) put at the top level under the names given.
+# copies are stripped, keeping the timestamps their headers have (none, for
+# what this project's toolchain links; Debian's own for its runtime DLLs).
+# packaging/windows-notices.py then writes the notices of every binary and
+# the licence texts (from Qt's recorded attributions in QT_PREFIX, and from
+# the Debian packages of the compiler's runtime and of STATIC_PARTS, the
+# files the toolchain links into every binary); FONT_LICENSE, the carried
+# face's, goes at the top level under the name given. The zip holds the
+# folder's content at its top level, so that unzipping it into the server's
+# folder puts OrvaneDED.exe there, where Init.TXT belongs; it is written by
+# packaging/windows-zip.py, with the times of the commit
+# (cmake/SourceDate.cmake): the same commit gives the same zip.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(_var PROGRAM SEARCH_DIRS SYSTEM_LIB_DIR OBJDUMP STRIP FOLDER ZIP)
+foreach(_var PROGRAM SEARCH_DIRS SYSTEM_LIB_DIR OBJDUMP STRIP FOLDER ZIP PYTHON QT_PREFIX STATIC_PARTS LICENSE
+        SOURCE_DIR PROJECT FONT_LICENSE)
     if(NOT DEFINED ${_var})
         message(FATAL_ERROR "WindowsPackage.cmake needs -D${_var}=...")
     endif()
@@ -24,7 +34,8 @@ endforeach()
 # Lists come with | between their items.
 string(REPLACE "|" ";" SEARCH_DIRS "${SEARCH_DIRS}")
 string(REPLACE "|" ";" PLUGINS "${PLUGINS}")
-string(REPLACE "|" ";" NOTICES "${NOTICES}")
+string(REPLACE "|" ";" STATIC_PARTS "${STATIC_PARTS}")
+string(REPLACE "|" ";" PROJECT "${PROJECT}")
 
 # Every DLL the search directories offer, by lower-case name.
 set(_offered)
@@ -46,6 +57,7 @@ file(MAKE_DIRECTORY "${FOLDER}")
 set(_queue)       # files in FOLDER whose imports are still to be read
 set(_shipped)     # lower-case names of the DLLs in FOLDER
 set(_system)      # lower-case names of the Windows DLLs they import
+set(_origins "{}")  # JSON: path in FOLDER -> the file it was copied from
 
 function(_ship source subdir)
     set(dest "${FOLDER}")
@@ -55,6 +67,12 @@ function(_ship source subdir)
     file(COPY "${source}" DESTINATION "${dest}")
     get_filename_component(name "${source}" NAME)
     set(_queue ${_queue} "${dest}/${name}" PARENT_SCOPE)
+    set(rel "${name}")
+    if(subdir)
+        set(rel "${subdir}/${name}")
+    endif()
+    string(JSON _origins SET "${_origins}" "${rel}" "\"${source}\"")
+    set(_origins "${_origins}" PARENT_SCOPE)
 endfunction()
 
 _ship("${PROGRAM}" "")
@@ -106,24 +124,51 @@ endwhile()
 file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE "${FOLDER}" "${FOLDER}/*")
 list(SORT _files)
 foreach(_file IN LISTS _files)
-    execute_process(COMMAND "${STRIP}" --strip-all "${FOLDER}/${_file}" RESULT_VARIABLE _rc)
+    execute_process(COMMAND "${STRIP}" --strip-all --preserve-dates --enable-deterministic-archives
+        "${FOLDER}/${_file}" RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
         message(FATAL_ERROR "${STRIP} --strip-all ${FOLDER}/${_file} failed")
     endif()
 endforeach()
 
-foreach(_notice IN LISTS NOTICES)
-    string(REGEX MATCH "^([^=]+)=(.+)$" _ "${_notice}")
-    configure_file("${CMAKE_MATCH_2}" "${FOLDER}/${CMAKE_MATCH_1}" COPYONLY)
-    list(APPEND _files "${CMAKE_MATCH_1}")
+# The notices and licence texts, from a manifest of what is in the folder.
+get_filename_component(_program_name "${PROGRAM}" NAME)
+list(GET PROJECT 0 _project_name)
+list(GET PROJECT 1 _project_version)
+list(GET PROJECT 2 _project_website)
+string(REGEX MATCH "^([^=]+)=(.+)$" _ "${FONT_LICENSE}")
+set(_font_license_name "${CMAKE_MATCH_1}")
+configure_file("${CMAKE_MATCH_2}" "${FOLDER}/${_font_license_name}" COPYONLY)
+set(_manifest "{}")
+set(_statics "[]")
+foreach(_part IN LISTS STATIC_PARTS)
+    string(JSON _n LENGTH "${_statics}")
+    string(JSON _statics SET "${_statics}" ${_n} "\"${_part}\"")
 endforeach()
-list(SORT _files)
-
+string(JSON _manifest SET "${_manifest}" program "\"${_program_name}\"")
+string(JSON _manifest SET "${_manifest}" binaries "${_origins}")
+string(JSON _manifest SET "${_manifest}" qt_prefix "\"${QT_PREFIX}\"")
+string(JSON _manifest SET "${_manifest}" static_parts "${_statics}")
+string(JSON _manifest SET "${_manifest}" license "\"${LICENSE}\"")
+string(JSON _manifest SET "${_manifest}" font_license "\"${_font_license_name}\"")
+string(JSON _manifest SET "${_manifest}" project
+    "{\"name\": \"${_project_name}\", \"version\": \"${_project_version}\", \"website\": \"${_project_website}\"}")
 get_filename_component(_zip_dir "${ZIP}" DIRECTORY)
 file(MAKE_DIRECTORY "${_zip_dir}")
+set(_manifest_file "${_zip_dir}/windows-package-manifest.json")
+file(WRITE "${_manifest_file}" "${_manifest}\n")
+get_filename_component(_here "${CMAKE_CURRENT_LIST_DIR}/../packaging" ABSOLUTE)
+execute_process(COMMAND "${PYTHON}" "${_here}/windows-notices.py" "${FOLDER}" "${_manifest_file}" RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "writing the notices of ${FOLDER} failed")
+endif()
+
+file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE "${FOLDER}" "${FOLDER}/*")
+list(SORT _files)
+include("${CMAKE_CURRENT_LIST_DIR}/SourceDate.cmake")
+orvane_source_date_epoch(_epoch "${SOURCE_DIR}")
 file(REMOVE "${ZIP}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${ZIP}" --format=zip -- ${_files}
-    WORKING_DIRECTORY "${FOLDER}" RESULT_VARIABLE _rc)
+execute_process(COMMAND "${PYTHON}" "${_here}/windows-zip.py" "${FOLDER}" "${ZIP}" "${_epoch}" RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "zipping ${FOLDER} into ${ZIP} failed")
 endif()

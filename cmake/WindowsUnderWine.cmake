@@ -113,6 +113,18 @@ foreach(_var IN LISTS _orvane_cache_variables)
 endforeach()
 
 set(_orvane_windows_build "${CMAKE_BINARY_DIR}/windows")
+# The Windows build's cache keeps the directories of the Qt it found first
+# (Qt6_DIR and the like): after a switch to a Qt of other settings, another
+# prefix, it starts afresh.
+set(_orvane_qt_seen "${_orvane_windows_build}/orvaneded-qt-prefix.txt")
+set(_orvane_qt_before "")
+if(EXISTS "${_orvane_qt_seen}")
+    file(READ "${_orvane_qt_seen}" _orvane_qt_before)
+endif()
+if(NOT _orvane_qt_before STREQUAL _orvane_windows_qt)
+    file(REMOVE "${_orvane_windows_build}/CMakeCache.txt")
+    file(WRITE "${_orvane_qt_seen}" "${_orvane_windows_qt}")
+endif()
 set(_orvane_build_type "${CMAKE_BUILD_TYPE}")
 if(NOT _orvane_build_type)
     set(_orvane_build_type RelWithDebInfo)
@@ -266,6 +278,19 @@ add_test(NAME windows.package
         "${MINGW_W64_OBJDUMP}" "${MINGW_W64_NM}" "${_orvane_package_zip}" "${_orvane_system_lib_dir}"
         "${CMAKE_BINARY_DIR}/windows-package-test")
 set_tests_properties(windows.package PROPERTIES TIMEOUT 120 LABELS windows)
+# The face the program carries, cut at build time, against the whole face.
+find_program(ORVANE_PYTHON3 NAMES python3 HINTS /usr/bin DOC "Python 3 with fontTools (Debian's python3-fonttools)")
+add_test(NAME windows.carried_face
+    COMMAND "${ORVANE_PYTHON3}" "${PROJECT_SOURCE_DIR}/tests/windows/carried_face_test.py" "${_orvane_windows_build}")
+set_tests_properties(windows.carried_face PROPERTIES TIMEOUT 60 LABELS windows)
+
+# The zip made twice from the built program, in folders of its own.
+add_test(NAME windows.package_reproducible
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/install/reproducible_test.sh"
+        "${CMAKE_BINARY_DIR}/windows-package-reproducible-test" "${PROJECT_SOURCE_DIR}"
+        "OrvaneDED-${PROJECT_VERSION}-windows-x64.zip" "${_orvane_windows_build}/package-into.sh")
+set_tests_properties(windows.package_reproducible PROPERTIES TIMEOUT 300 LABELS windows
+    ENVIRONMENT "OBJDUMP=${MINGW_W64_OBJDUMP}")
 
 # On the X session with openbox that the window tests start (fixture x11),
 # which shares its desktop with them one test at a time.

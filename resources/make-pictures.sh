@@ -5,6 +5,14 @@
 set -eu
 cd "$(dirname "$0")"
 font=DejaVu-Sans-Bold
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The pictures were first drawn as JPEG and are kept as the very pixels that
+# JPEG decodes to, in PNG, which Qt reads without an image format plugin.
+as_png() {  # JPEG PNG
+    convert "$1" -strip -define png:compression-level=9 -define png:exclude-chunks=all "$2"
+}
 
 # The emblem: an orange ring with three script lines inside, on a dark
 # rounded square.
@@ -30,7 +38,8 @@ convert -size 388x128 gradient:'#24364a'-'#0f1822' \
     -font "$font" -fill '#f29b30' -pointsize 34 -annotate +124+62 'OrvaneDED' \
     -font DejaVu-Sans -fill '#c9d6e2' -pointsize 13 -annotate +126+88 'Init scripts for Orvane servers' \
     -fill '#ffe9b8' -draw 'polygon 352,14 356,26 368,30 356,34 352,46 348,34 336,30 348,26' \
-    -strip -quality 92 pictures/about.jpg
+    -strip -quality 92 "$tmp/about.jpg"
+as_png "$tmp/about.jpg" pictures/about.png
 
 # Credits background, 8445 x 7605 twips: a dark field, the emblem faint in
 # the lower right, a few stars; the white labels stand on it.
@@ -41,4 +50,5 @@ convert -size 563x507 gradient:'#1b2a3c'-'#070b10' \
     -draw 'circle 40,60 41,60' -draw 'circle 96,430 97,430' -draw 'circle 500,40 501,41' \
     -draw 'circle 470,150 471,150' -draw 'circle 60,250 61,251' -draw 'circle 150,140 151,140' \
     -draw 'circle 420,90 420,91' -draw 'circle 30,470 31,470' -draw 'circle 530,250 531,250' \
-    -strip -quality 92 pictures/credits.jpg
+    -strip -quality 92 "$tmp/credits.jpg"
+as_png "$tmp/credits.jpg" pictures/credits.png

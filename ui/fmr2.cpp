@@ -25,7 +25,7 @@ fmr2::fmr2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), 
     Label1->setWordWrap(true);
 
     Image1 = Place(new QLabel(this), "Image1", QRect(120, 2760, 5820, 1920));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/about.jpg")));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/about.png")));
     // What the picture shows, for a reader that cannot see it.
     NameForReaders(Image1, QStringLiteral("OrvaneDED: Init scripts for Orvane servers"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

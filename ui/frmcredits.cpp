@@ -8,7 +8,7 @@
 namespace orvane::ui {
 
 frmcredits::frmcredits(QWidget* parent)
-    : QWidget(parent, Qt::Window), background_(QStringLiteral(":/pictures/credits.jpg"))
+    : QWidget(parent, Qt::Window), background_(QStringLiteral(":/pictures/credits.png"))
 {
     // The picture is the background; the grey shows only beyond it.
     SetUpForm(this, "frmcredits", QStringLiteral("Credits"), 8445, 7605);

@@ -1,10 +1,12 @@
 # What a portable folder of OrvaneDED holds, and checks of it. Sourced.
 
 # Every file of the folder, one a line, for the application id $1: the
-# program, the module it loads, the desktop-entry script, and under share/
+# program, the module it loads, the desktop-entry script, the project's
+# licence, and under share/
 # the desktop entry, the icon in five sizes and the AppStream metadata.
 portable_files() {
     cat <<LIST
+./LICENSE
 ./OrvaneDED
 ./install-desktop-entry
 ./orvane_browser.so

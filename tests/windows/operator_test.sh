@@ -215,8 +215,8 @@ close_window "Message of the Day"
 # ---- The other windows --------------------------------------------------------
 
 
-# Both pictures are JPEG files inside the program: they show only when the
-# package has Qt's JPEG plugin.
+# Both pictures are PNG files inside the program, which Qt reads without a
+# plugin: the package has no image format plugin at all.
 step "the About and Credits pictures"
 colours() {  # WINDOW GEOMETRY: the number of colours in that part of the window
     import -window "$1" -crop "$2" +repage -format '%k' info: 2>/dev/null

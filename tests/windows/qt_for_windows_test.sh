@@ -5,7 +5,8 @@
 # - a build that fails, or is stopped, leaves no prefix that looks complete,
 #   keeps the log of a failure and nothing of its temporary trees;
 # - a completed build is stamped, and the next call names it without running
-#   anything;
+#   anything; a build with other settings (an older prefix) is left alone;
+# - the build records each DLL's third-party code (tools/qt-attributions);
 # - missing mingw-w64 is named with the package that brings it.
 #   qt_for_windows_test.sh SCRIPT WORK_DIR
 set -euo pipefail
@@ -36,6 +37,8 @@ stub x86_64-w64-mingw32-g++-posix 'case $1 in -dumpversion) echo 12-posix ;; *) 
 stub x86_64-w64-mingw32-gcc-posix ':'
 stub x86_64-w64-mingw32-windres ':'
 stub ninja ':'
+# tools/qt-attributions SOURCE BUILD PREFIX ...: its record in the prefix.
+stub python3 'mkdir -p "$4/share/orvaneded" && echo "{}" >"$4/share/orvaneded/qt-attributions.json"'
 stub dpkg-source 'mkdir -p "${@: -1}"'
 # apt-get update, apt-get source --download-only: a .dsc in the working directory.
 stub apt-get 'case " $* " in *" source "*) touch qt6-base_6.4.2+dfsg-10.dsc ;; esac'
@@ -68,7 +71,17 @@ run() {  # expected status, then the call; output in $work/out
         STUB_WORK="$work" ORVANE_QT_JOBS=1 "$@" >"$work/out" 2>"$work/err" || status=$?
     [ "$status" -eq "$expected" ] || fail "$* ended with $status, not $expected: $(cat "$work/err")"
 }
-prefix=$work/cache/qt-6.4.2-x86_64-w64-mingw32-gcc12-posix
+run 0 "$script" --prefix
+prefix=$(cat "$work/out")
+case $prefix in
+"$work/cache/qt-6.4.2-x86_64-w64-mingw32-gcc12-posix-"?*) ;;
+*) fail "the prefix $prefix is not named after the Qt version, the target, the compiler and the settings" ;;
+esac
+# A prefix of other settings, as an earlier version of the script built it.
+older=$work/cache/qt-6.4.2-x86_64-w64-mingw32-gcc12-posix
+mkdir -p "$older/bin"
+echo "qt6-base 6.4.2+dfsg-10; older settings" >"$older/orvaneded-qt.stamp"
+echo old >"$older/bin/Qt6Core.dll"
 leftovers() { ls -A "$work/cache" | grep -E '^\.(build|install)-' || true; }
 
 # ---- A failed build ------------------------------------------------------------
@@ -101,6 +114,9 @@ run 0 "$script"
 [ -f "$prefix/orvaneded-qt.stamp" ] || fail "the completed build has no stamp"
 [ -f "$prefix/bin/Qt6Core.dll" ] || fail "the completed build's files are not in $prefix"
 [ -z "$(leftovers)" ] || fail "a completed build left its temporary trees: $(leftovers)"
+[ -f "$prefix/share/orvaneded/qt-attributions.json" ] || fail "the completed build did not record its attributions"
+grep -q '^python3 .*/qt-attributions .* qt6-base 6.4.2+dfsg-10 ' "$calls" || fail "tools/qt-attributions was not run"
+[ "$(cat "$older/bin/Qt6Core.dll" 2>/dev/null)" = old ] || fail "the build of new settings touched the older prefix $older"
 grep -q '^apt-get .*-o Dir::Etc::sourcelist=/dev/null' "$calls" || fail "apt was not given a configuration of its own"
 grep -q '^apt-get .*source --download-only qt6-base=6.4.2+dfsg-10' "$calls" \
     || fail "the source of the installed version was not asked for"

@@ -155,7 +155,7 @@ void InfoWindowsTest::aboutPictureUnscaledUnderInvisibleHotSpot()
     ui::fmr2 about(fixture.context);
     about.show();
     const QImage shot = Grab(&about);
-    const QImage picture = QImage(QStringLiteral(":/pictures/about.jpg")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = QImage(QStringLiteral(":/pictures/about.png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), QSize(388, 128));
     SaveArtifact(shot, QStringLiteral("about-offscreen.png"));
 
@@ -215,7 +215,7 @@ void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
     ui::frmcredits credits;
     QCOMPARE(credits.windowTitle(), QStringLiteral("Credits"));
     credits.show();
-    const QImage picture = QImage(QStringLiteral(":/pictures/credits.jpg")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = QImage(QStringLiteral(":/pictures/credits.png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), QSize(563, 507));
     SaveArtifact(Grab(&credits), QStringLiteral("credits-offscreen.png"));
 
