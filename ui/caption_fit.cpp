@@ -11,9 +11,13 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QList>
 #include <QLabel>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QSet>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace orvane::ui {
 namespace {
@@ -205,7 +210,7 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
 // pixels, so a smaller size's measures are not this size's scaled: where
 // the search for a size begins, each is taken this much more favourably.
 // (Where it begins decides only how many sizes it measures, not the size.)
-constexpr qreal HintingAllowance = 0.5;
+constexpr qreal HintingAllowance = 0.25;
 
 // Whether the caption may fit at a size whose measures are this line's
 // scaled by k, with the allowance for hinting.
@@ -220,71 +225,124 @@ bool MayFitScaled(const CaptionRoom& caption, Line& line, qreal k)
     });
 }
 
-// The font the caption is drawn in: the form's where it fits, else a narrower
-// cut, else the largest smaller size at which it fits.
-QFont FittedFont(const CaptionRoom& caption, const QFont& form)
+// The font a caption is measured in for a scaled desktop (125 %, 150 %): at
+// its size in device pixels. Qt draws there the letters hinted at the
+// unscaled size, enlarged, which cover no more rows than these (at times a
+// row fewer): a caption that fits in it is drawn whole.
+QFont OnDevice(const QFont& font, qreal dpr)
 {
-    Line formLine(form, caption.text);
-    if (Fits(caption, formLine))
+    if (dpr == 1)
+        return font;
+    QFont device = font;
+    device.setPointSizeF(font.pointSizeF() * dpr);
+    return device;
+}
+
+// The caption's room and limits in device pixels.
+CaptionRoom OnDevice(CaptionRoom caption, qreal dpr)
+{
+    const auto scaled = [dpr](const QRectF& r) { return QRectF(r.topLeft() * dpr, r.size() * dpr); };
+    caption.room = scaled(caption.room);
+    caption.limits = scaled(caption.limits);
+    return caption;
+}
+
+// The points of a whole number of pixels: the font engines are made for
+// whole pixel sizes, so a size between two draws as the nearer of them.
+qreal PointsOfPixels(int pixels, qreal dpi) { return pixels * 72.0 / dpi; }
+
+// The font a set of like captions is drawn in, all in one: the form's where
+// every one fits, else a narrower cut at the same size, else the largest
+// smaller size at which every one fits. The captions' rooms are in device
+// pixels, dpr to a pixel.
+QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qreal dpr)
+{
+    std::vector<Line> formLines;
+    formLines.reserve(set.size());
+    bool allFit = true;
+    bool tooWide = false;
+    bool wraps = false;
+    for (const CaptionRoom& caption : set) {
+        Line& line = formLines.emplace_back(OnDevice(form, dpr), caption.text);
+        allFit = allFit && Fits(caption, line);
+        tooWide = tooWide || line.measures.advance > caption.limits.width();
+        wraps = wraps || caption.wraps;
+    }
+    if (allFit)
         return form;
     // Every candidate keeps the form's other settings: one that only
     // differs from it in a setting would be a font to load for nothing.
     QFont font = form;
-    std::optional<Line> narrowLine;
-    if (formLine.measures.advance > caption.limits.width() && !caption.wraps) {
+    std::vector<Line>* lines = &formLines;
+    std::vector<Line> narrowLines;
+    if (tooWide && !wraps) {
         // The form's own face (a machine that has it uses it) has no narrow
         // cut; a stand-in may have one.
         if (const QString cut = NarrowCutOf(QFontInfo(form).family()); !cut.isEmpty()) {
             QFont narrow = form;
             narrow.setFamilies({cut});
-            narrowLine.emplace(narrow, caption.text);
-            if (narrowLine->measures.advance >= formLine.measures.advance)
-                narrowLine.reset();
-            else if (Fits(caption, *narrowLine))
+            narrowLines.reserve(set.size());
+            bool narrower = true;
+            bool narrowFits = true;
+            for (qsizetype i = 0; i < set.size(); ++i) {
+                Line& line = narrowLines.emplace_back(OnDevice(narrow, dpr), set[i].text);
+                narrower = narrower && line.measures.advance < formLines[i].measures.advance;
+                narrowFits = narrowFits && narrower && Fits(set[i], line);
+            }
+            if (narrower && narrowFits)
                 return narrow;
-            else
+            if (narrower) {
                 font = narrow;
+                lines = &narrowLines;
+            }
         }
     }
-    Line& line = narrowLine ? *narrowLine : formLine;
-    // Lowered in quarter points, each size tried is a font to load. The
-    // first tried is the largest that this size's measures, scaled, leave
-    // possible; from there by real measure: up while the next size fits
-    // too, else down until one does.
-    constexpr qreal Step = 0.25;
+    // Lowered a pixel at a time, each size tried is a font to load. The
+    // first tried is the largest that every caption's measures, scaled,
+    // leave possible; from there by real measure: up while the next size
+    // fits all too, else down until one does.
     const qreal points = font.pointSizeF();
-    if (points - Step < SmallestPoints)
+    const int pixels = qRound(points * dpi / 72.0);
+    const int smallest = static_cast<int>(std::ceil(SmallestPoints * dpi / 72.0 - 0.001));
+    if (pixels - 1 < smallest)
         return font;
-    qreal size = points - Step;
-    if (!caption.wraps)
-        while (size - Step >= SmallestPoints && !MayFitScaled(caption, line, size / points))
-            size -= Step;
-    const auto fitsAt = [&](qreal candidate) {
+    int size = pixels - 1;
+    if (!wraps)
+        for (qsizetype i = 0; i < set.size(); ++i)
+            while (size - 1 >= smallest && !MayFitScaled(set[i], (*lines)[i], qreal(size) / pixels))
+                --size;
+    const auto allFitAt = [&](int candidate) {
         QFont sized = font;
-        sized.setPointSizeF(candidate);
-        return Fits(caption, sized);
+        sized.setPointSizeF(PointsOfPixels(candidate, dpi));
+        sized = OnDevice(sized, dpr);
+        for (const CaptionRoom& caption : set)
+            if (!Fits(caption, sized))
+                return false;
+        return true;
     };
-    if (fitsAt(size)) {
-        while (size + Step < points && fitsAt(size + Step))
-            size += Step;
+    if (allFitAt(size)) {
+        while (size + 1 < pixels && allFitAt(size + 1))
+            ++size;
     } else {
-        while (size - Step >= SmallestPoints) {
-            size -= Step;
-            if (fitsAt(size))
+        while (size - 1 >= smallest) {
+            --size;
+            if (allFitAt(size))
                 break;
         }
     }
-    font.setPointSizeF(size);
+    font.setPointSizeF(PointsOfPixels(size, dpi));
     return font;
 }
 
-// What decides a caption's fitted font: its text, its font and its room.
+// What decides a caption's fitted font: its text, its font, its room and
+// the scale of the screen.
 struct FitKey {
     QString text;
     QFont font;
     QRectF room;
     QRectF limits;
     int layout;
+    qreal dpr;
 
     bool operator==(const FitKey&) const = default;
 };
@@ -292,39 +350,71 @@ struct FitKey {
 size_t qHash(const FitKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.text, key.font, key.room.x(), key.room.y(), key.room.width(), key.room.height(),
-                      key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout);
+                      key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout, key.dpr);
 }
 
-void FitCaption(QWidget* control)
+// Fits a set of like controls into one font; a control alone is a set of one.
+void FitSet(const QList<QWidget*>& controls)
 {
-    const std::optional<CaptionRoom> caption = RoomOf(control);
-    if (!caption)
+    QList<QWidget*> captioned;
+    QList<CaptionRoom> set;
+    QList<FitKey> keys;
+    const qreal dpr = controls.isEmpty() ? 1 : controls.front()->devicePixelRatioF();
+    for (QWidget* control : controls) {
+        const std::optional<CaptionRoom> caption = RoomOf(control);
+        if (!caption)
+            continue;
+        captioned.append(control);
+        set.append(*caption);
+        keys.append({caption->text, control->font(), caption->room, caption->limits,
+                     int(caption->alignment) | int(caption->wraps) << 16, dpr});
+    }
+    if (set.isEmpty())
         return;
-    // The fonts in use stay the same for the process: a caption measured
-    // once need not be measured again.
-    static QHash<FitKey, QFont> fitted;
-    const QFont form = control->font();
-    const FitKey key{caption->text, form, caption->room, caption->limits,
-                     int(caption->alignment) | int(caption->wraps) << 16};
-    auto known = fitted.constFind(key);
-    if (known == fitted.cend())
-        known = fitted.insert(key, FittedFont(*caption, form));
-    if (*known != form)
-        control->setFont(*known);
+    // Like controls share the form's font and screen; the first one's
+    // stand for all.
+    QWidget* first = captioned.front();
+    const QFont form = first->font();
+    // The fonts in use stay the same for the process: a set measured once
+    // need not be measured again.
+    static QHash<QList<FitKey>, QFont> fitted;
+    auto known = fitted.constFind(keys);
+    if (known == fitted.cend()) {
+        for (CaptionRoom& caption : set)
+            caption = OnDevice(caption, dpr);
+        known = fitted.insert(keys, FittedFont(set, form, first->logicalDpiY(), dpr));
+    }
+    for (QWidget* control : captioned)
+        if (*known != control->font())
+            control->setFont(*known);
 }
 
 // Fits the form's captions as it is first shown: its controls are placed and
-// polished then, and its first paint has them fitted.
+// polished then, and its first paint has them fitted. The sets of like
+// controls are fitted set by set, every other caption alone.
 class FitOnFirstShow : public QObject {
 public:
     using QObject::QObject;
+
+    std::vector<QList<QPointer<QWidget>>> sets;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched == parent()) {
+            QSet<QWidget*> inSets;
+            for (const QList<QPointer<QWidget>>& members : sets) {
+                QList<QWidget*> set;
+                for (QWidget* member : members)
+                    if (member) {
+                        set.append(member);
+                        inSets.insert(member);
+                    }
+                FitSet(set);
+            }
             for (QWidget* control : static_cast<QWidget*>(watched)->findChildren<QWidget*>())
-                FitCaption(control);
+                if (!inSets.contains(control))
+                    FitSet({control});
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -346,6 +436,16 @@ public:
             return QProxyStyle::subElementRect(element, option, widget);
         // Inside the button's outer line; the letters keep a pixel from it.
         return option->rect.adjusted(2, 1, -2, -1);
+    }
+
+    // An option's caption begins 4 pixels after its mark, not the style's 6:
+    // the form's narrowest option boxes ("Danger Canyon", "Chiron TL34")
+    // were laid out with no more room to spare than that.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return 4;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
     // The caption is set in that room; a style that asks itself for the
@@ -378,6 +478,13 @@ public:
         }
     }
 };
+
+// One for the process, made from the application's style when first needed.
+QStyle* CaptionStyle()
+{
+    static QStyle* const style = new CaptionInsideFrame(QStyleFactory::create(QApplication::style()->name()));
+    return style;
+}
 
 }  // namespace
 
@@ -442,13 +549,20 @@ void ProvideFormFonts()
     }
 }
 
-void SetCaptionInsideFrame(QPushButton* button)
-{
-    // One for the process, made from the application's style when first needed.
-    static QStyle* const style = new CaptionInsideFrame(QStyleFactory::create(QApplication::style()->name()));
-    button->setStyle(style);
-}
+void SetCaptionInsideFrame(QPushButton* button) { button->setStyle(CaptionStyle()); }
+
+void SetCaptionBesideMark(QRadioButton* option) { option->setStyle(CaptionStyle()); }
 
 void FitCaptionsWhenShown(QWidget* form) { form->installEventFilter(new FitOnFirstShow(form)); }
+
+void DrawAlike(QWidget* form, const QList<QList<QWidget*>>& sets)
+{
+    for (QObject* child : form->children())
+        if (auto* fit = dynamic_cast<FitOnFirstShow*>(child)) {
+            for (const QList<QWidget*>& set : sets)
+                fit->sets.emplace_back(set.cbegin(), set.cend());
+            return;
+        }
+}
 
 }  // namespace orvane::ui

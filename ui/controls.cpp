@@ -157,6 +157,7 @@ QRadioButton* AddOption(QWidget* parent, const char* name, const QString& captio
 {
     auto* option = Place(new QRadioButton(caption, parent), name, twips);
     NameForReaders(option, caption);
+    SetCaptionBesideMark(option);
     QPalette palette = option->palette();
     palette.setColor(QPalette::WindowText, White);
     palette.setColor(QPalette::ButtonText, White);
