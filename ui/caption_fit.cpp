@@ -11,13 +11,13 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QList>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QSet>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>

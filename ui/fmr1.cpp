@@ -253,13 +253,14 @@ void Fmr1::buildControls()
     QList<QWidget*> maps;
     for (QAbstractButton* option : mapGroup_->buttons())
         maps.append(option);
-    DrawAlike(this, {
-                        {Label2, Label3, Label4, Label5, Label6, Label9, Label7},  // the fields and the question
-                        {Label1, Label8},                                          // the headings
-                        maps,                                                      // the twenty map options
-                        {cmd1, cmd2, Command1, Command2, Command3, Command4, cmdGametype},  // the game types
-                        {optyes2, optno2, opty2, Option1},                                 // the Yes/No answers
-                    });
+    const QList<QList<QWidget*>> alike{
+        {Label2, Label3, Label4, Label5, Label6, Label9, Label7},  // the fields, and the question by its answers
+        {Label1, Label8},                                          // the headings
+        maps,                                                      // the twenty map options
+        {cmd1, cmd2, Command1, Command2, Command3, Command4, cmdGametype},  // the game types
+        {optyes2, optno2, opty2, Option1},                                  // the Yes/No answers
+    };
+    DrawAlike(this, alike);
 }
 
 void Fmr1::buildMenus()

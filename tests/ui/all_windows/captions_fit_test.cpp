@@ -180,9 +180,9 @@ void CaptionsFitTest::captionDrawnWhole_data()
     QVERIFY2(rows >= 55, qPrintable(QString::number(rows)));
 }
 
-// Whether the control's caption, as drawn in the window, is whole: its ink inside the control's content with a pixel to spare, and the
-// same ink as the text drawn unclipped in the same font (or in the font
-// given); with what was seen, and the background the caption is drawn on.
+// Whether the control's caption, as drawn in the window, is whole: its ink inside the control's content with a pixel to
+// spare, and the same ink as the text drawn unclipped in the same font (or in the font given); with what was seen, and
+// the background the caption is drawn on.
 struct Judged {
     bool whole = false;
     QString report;
