@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -112,19 +113,45 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
                        Qt::AlignLeft | Qt::AlignVCenter};
 }
 
-// What a caption's fit is judged by: its line's measures in one font.
+// What a caption's fit is judged by: its line's measures in one font, in
+// device pixels; and where the line is set, which Qt reckons by the font's
+// measures in the window's pixels, enlarged on a scaled desktop.
 struct Measures {
     qreal advance = 0;
     qreal ascent = 0;
     qreal descent = 0;
     qreal height = 0;
     qreal capHeight = 0;
+    qreal placedAscent = 0;
+    qreal placedHeight = 0;
 };
 
-Measures MeasuresOf(const QFontMetricsF& metrics, const QString& text)
+Measures MeasuresOf(const QFontMetricsF& device, const QFontMetricsF& window, qreal dpr, const QString& text)
 {
-    return {metrics.horizontalAdvance(text), metrics.ascent(), metrics.descent(), metrics.height(),
-            metrics.capHeight()};
+    return {device.horizontalAdvance(text), device.ascent(),        device.descent(),     device.height(),
+            device.capHeight(),             window.ascent() * dpr, window.height() * dpr};
+}
+
+// The baseline of a line set in this room, at the top of the room or in its
+// middle: drawn, on a whole device pixel, the nearest (Windows' font engine:
+// the one at or above it).
+qreal Baseline(const QRectF& room, bool centred, const Measures& line)
+{
+    qreal baseline = room.top() + line.placedAscent;
+    if (centred)
+        baseline += (room.height() - line.placedHeight) / 2;
+#ifdef Q_OS_WIN
+    return std::floor(baseline + 1.0 / 128);
+#else
+    return std::round(baseline);
+#endif
+}
+
+// The rows of whole device pixels that lie mostly within these limits.
+QRectF OnWholeRows(const QRectF& limits)
+{
+    return QRectF(QPointF(limits.left(), std::floor(limits.top() - 0.5) + 1),
+                  QPointF(limits.right(), std::ceil(limits.bottom() + 0.5) - 1));
 }
 
 // How far a command button's caption is raised from the middle of its line,
@@ -148,27 +175,26 @@ int CaptionRaise(qreal ascent, qreal capHeight, qreal baseline, qreal highestRow
 template <typename Ink>
 bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
 {
+    const QRectF limits = OnWholeRows(caption.limits);
     qreal left = caption.room.left();
     if (caption.alignment & Qt::AlignHCenter)
         left += (caption.room.width() - line.advance) / 2;
     if (left < caption.limits.left() || left + line.advance > caption.limits.right())
         return false;
-    qreal baseline = caption.room.top() + line.ascent;
-    if (caption.alignment & Qt::AlignVCenter)
-        baseline += (caption.room.height() - line.height) / 2;
-    // Drawn, the baseline falls on a whole pixel; a row that a smoothed
-    // edge covers by less than half is no more than a shade.
-    baseline = std::round(baseline);
+    // A row that a smoothed edge covers by less than half is no more than a shade.
+    qreal baseline = Baseline(caption.room, caption.alignment & Qt::AlignVCenter, line);
     if (caption.alignment & Qt::AlignHCenter)
         baseline
-            -= CaptionRaise(line.ascent, line.capHeight, baseline, caption.limits.top(), [&] { return -ink().top(); });
-    const QRectF within = caption.limits.adjusted(0, -Shade, 0, Shade);
+            -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink().top(); });
+    const QRectF within = limits.adjusted(0, -Shade, 0, Shade);
     // The letters lie within their line: a line that fits needs no closer look.
     if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
         return true;
     const QRectF drawn = ink().translated(left, baseline);
     return drawn.top() >= within.top() && drawn.bottom() <= within.bottom();
 }
+
+QFont OnDevice(const QFont& font, qreal dpr);
 
 // A caption's line in one font: its measures, and its letters' ink, looked
 // at only where the line alone does not settle whether it fits.
@@ -177,7 +203,11 @@ struct Line {
     Measures measures;
     std::optional<QRectF> ink;
 
-    Line(const QFont& font, const QString& text) : metrics(font), measures(MeasuresOf(metrics, text)) {}
+    // The font as the window has it, drawn dpr device pixels to a pixel.
+    Line(const QFont& font, qreal dpr, const QString& text)
+        : metrics(OnDevice(font, dpr)), measures(MeasuresOf(metrics, QFontMetricsF(font), dpr, text))
+    {
+    }
 
     const QRectF& inkOf(const QString& text)
     {
@@ -200,9 +230,9 @@ bool Fits(const CaptionRoom& caption, Line& line)
     return FitsMeasured(caption, line.measures, [&] { return line.inkOf(caption.text); });
 }
 
-bool Fits(const CaptionRoom& caption, const QFont& font)
+bool Fits(const CaptionRoom& caption, const QFont& font, qreal dpr)
 {
-    Line line(font, caption.text);
+    Line line(font, dpr, caption.text);
     return Fits(caption, line);
 }
 
@@ -218,7 +248,8 @@ bool MayFitScaled(const CaptionRoom& caption, Line& line, qreal k)
 {
     const Measures& m = line.measures;
     const Measures scaled{m.advance * k - HintingAllowance, m.ascent * k - HintingAllowance,
-                          m.descent * k - HintingAllowance, m.height * k - 2 * HintingAllowance, m.capHeight * k};
+                          m.descent * k - HintingAllowance, m.height * k - 2 * HintingAllowance, m.capHeight * k,
+                          m.placedAscent * k,           m.placedHeight * k};
     return FitsMeasured(caption, scaled, [&] {
         const QRectF& ink = line.inkOf(caption.text);
         return QRectF(ink.topLeft() * k, ink.size() * k).adjusted(0, HintingAllowance, 0, -HintingAllowance);
@@ -263,7 +294,7 @@ QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qr
     bool tooWide = false;
     bool wraps = false;
     for (const CaptionRoom& caption : set) {
-        Line& line = formLines.emplace_back(OnDevice(form, dpr), caption.text);
+        Line& line = formLines.emplace_back(form, dpr, caption.text);
         allFit = allFit && Fits(caption, line);
         tooWide = tooWide || line.measures.advance > caption.limits.width();
         wraps = wraps || caption.wraps;
@@ -285,7 +316,7 @@ QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qr
             bool narrower = true;
             bool narrowFits = true;
             for (qsizetype i = 0; i < set.size(); ++i) {
-                Line& line = narrowLines.emplace_back(OnDevice(narrow, dpr), set[i].text);
+                Line& line = narrowLines.emplace_back(narrow, dpr, set[i].text);
                 narrower = narrower && line.measures.advance < formLines[i].measures.advance;
                 narrowFits = narrowFits && narrower && Fits(set[i], line);
             }
@@ -314,9 +345,8 @@ QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qr
     const auto allFitAt = [&](int candidate) {
         QFont sized = font;
         sized.setPointSizeF(PointsOfPixels(candidate, dpi));
-        sized = OnDevice(sized, dpr);
         for (const CaptionRoom& caption : set)
-            if (!Fits(caption, sized))
+            if (!Fits(caption, sized, dpr))
                 return false;
         return true;
     };
@@ -361,9 +391,15 @@ void FitSet(const QList<QWidget*>& controls)
     QList<FitKey> keys;
     const qreal dpr = controls.isEmpty() ? 1 : controls.front()->devicePixelRatioF();
     for (QWidget* control : controls) {
-        const std::optional<CaptionRoom> caption = RoomOf(control);
+        std::optional<CaptionRoom> caption = RoomOf(control);
         if (!caption)
             continue;
+        // Where the window has it: on a scaled desktop a control may begin
+        // at a fraction of a device pixel, and its caption's rows are the
+        // window's.
+        const QPointF at = control->mapTo(control->window(), QPoint(0, 0));
+        caption->room.translate(at);
+        caption->limits.translate(at);
         captioned.append(control);
         set.append(*caption);
         keys.append({caption->text, control->font(), caption->room, caption->limits,
@@ -387,6 +423,32 @@ void FitSet(const QList<QWidget*>& controls)
     for (QWidget* control : captioned)
         if (*known != control->font())
             control->setFont(*known);
+    // On a scaled desktop a line set at a label's left edge may begin at a
+    // fraction of a device pixel, and its first letter reach left of where
+    // the line begins: the label then sets its line further in, by whole
+    // pixels of the window, where the line still fits.
+    if (dpr == 1)
+        return;
+    for (qsizetype i = 0; i < captioned.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(captioned[i]);
+        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) || keys[i].layout >> 16)
+            continue;
+        const QFontMetricsF metrics(OnDevice(*known, dpr));
+        const qreal begins = keys[i].room.left() * dpr;
+        qreal reaches = begins + metrics.tightBoundingRect(keys[i].text).left();
+#ifdef Q_OS_WIN
+        // Windows' font engine sets the line on the whole pixel at or left
+        // of where it begins, and at a scaled size may smooth a letter's
+        // edge a pixel beyond the bounds it reports.
+        reaches = std::floor(begins) + metrics.tightBoundingRect(keys[i].text).left() - 1;
+#endif
+        const int indent = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - Shade - reaches) / dpr));
+        // The label moves its line down by as much: where there is room.
+        if (indent > 0 && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
+            && (keys[i].room.top() + indent) * dpr + metrics.ascent() + metrics.descent()
+                   <= keys[i].limits.bottom() * dpr)
+            label->setIndent(indent);
+    }
 }
 
 // Fits the form's captions as it is first shown: its controls are placed and
@@ -461,15 +523,26 @@ public:
         QProxyStyle::drawControl(CE_PushButtonBevel, button, painter, widget);
         QStyleOptionButton label = *button;
         label.rect = subElementRect(SE_PushButtonContents, button, widget);
+        painter->save();
         if (widget) {
-            const QFontMetricsF metrics(widget->font());
+            // Raised as the caption was fitted: in device pixels, by the
+            // font's measures there (on a scaled desktop a pixel of the
+            // window is more than one, and the measures are not the unscaled
+            // ones enlarged).
+            const qreal dpr = widget->devicePixelRatioF();
+            const QFontMetricsF metrics(OnDevice(widget->font(), dpr));
+            // In the window's device pixels, as the caption was fitted.
+            const QPointF at = widget->mapTo(widget->window(), QPoint(0, 0));
+            const QRectF room((label.rect.topLeft() + at) * dpr, QSizeF(label.rect.size()) * dpr);
             const qreal baseline
-                = std::round(label.rect.top() + metrics.ascent() + (label.rect.height() - metrics.height()) / 2);
+                = Baseline(room, true, MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text));
             // The letters keep a pixel from the outer line.
-            label.rect.translate(0, -CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, label.rect.top() + 1,
-                                                  [&] { return -metrics.tightBoundingRect(button->text).top(); }));
+            const int raise = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(room.top() + dpr - 0.5) + 1,
+                                           [&] { return -metrics.tightBoundingRect(button->text).top(); });
+            painter->translate(0, -raise / dpr);
         }
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+        painter->restore();
         if (button->state & State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(*button);
