@@ -128,8 +128,8 @@ struct Measures {
 
 Measures MeasuresOf(const QFontMetricsF& device, const QFontMetricsF& window, qreal dpr, const QString& text)
 {
-    return {device.horizontalAdvance(text), device.ascent(),        device.descent(),     device.height(),
-            device.capHeight(),             window.ascent() * dpr, window.height() * dpr};
+    return {device.horizontalAdvance(text), device.ascent(),      device.descent(), device.height(), device.capHeight(),
+            window.ascent() * dpr,          window.height() * dpr};
 }
 
 // The baseline of a line set in this room, at the top of the room or in its
@@ -184,8 +184,7 @@ bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
     // A row that a smoothed edge covers by less than half is no more than a shade.
     qreal baseline = Baseline(caption.room, caption.alignment & Qt::AlignVCenter, line);
     if (caption.alignment & Qt::AlignHCenter)
-        baseline
-            -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink().top(); });
+        baseline -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink().top(); });
     const QRectF within = limits.adjusted(0, -Shade, 0, Shade);
     // The letters lie within their line: a line that fits needs no closer look.
     if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
@@ -206,8 +205,7 @@ struct Line {
     // The font as the window has it, drawn dpr device pixels to a pixel.
     Line(const QFont& font, qreal dpr, const QString& text)
         : metrics(OnDevice(font, dpr)), measures(MeasuresOf(metrics, QFontMetricsF(font), dpr, text))
-    {
-    }
+    {}
 
     const QRectF& inkOf(const QString& text)
     {
@@ -247,9 +245,13 @@ constexpr qreal HintingAllowance = 0.25;
 bool MayFitScaled(const CaptionRoom& caption, Line& line, qreal k)
 {
     const Measures& m = line.measures;
-    const Measures scaled{m.advance * k - HintingAllowance, m.ascent * k - HintingAllowance,
-                          m.descent * k - HintingAllowance, m.height * k - 2 * HintingAllowance, m.capHeight * k,
-                          m.placedAscent * k,           m.placedHeight * k};
+    const Measures scaled{m.advance * k - HintingAllowance,
+                          m.ascent * k - HintingAllowance,
+                          m.descent * k - HintingAllowance,
+                          m.height * k - 2 * HintingAllowance,
+                          m.capHeight * k,
+                          m.placedAscent * k,
+                          m.placedHeight * k};
     return FitsMeasured(caption, scaled, [&] {
         const QRectF& ink = line.inkOf(caption.text);
         return QRectF(ink.topLeft() * k, ink.size() * k).adjusted(0, HintingAllowance, 0, -HintingAllowance);
@@ -442,9 +444,11 @@ void FitSet(const QList<QWidget*>& controls)
         // edge a pixel beyond the bounds it reports.
         reaches = std::floor(begins) + metrics.tightBoundingRect(keys[i].text).left() - 1;
 #endif
-        const int indent = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - Shade - reaches) / dpr));
+        const int indent
+            = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - Shade - reaches) / dpr));
         // The label moves its line down by as much: where there is room.
-        if (indent > 0 && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
+        if (indent > 0
+            && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
             && (keys[i].room.top() + indent) * dpr + metrics.ascent() + metrics.descent()
                    <= keys[i].limits.bottom() * dpr)
             label->setIndent(indent);
@@ -537,8 +541,9 @@ public:
             const qreal baseline
                 = Baseline(room, true, MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text));
             // The letters keep a pixel from the outer line.
-            const int raise = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(room.top() + dpr - 0.5) + 1,
-                                           [&] { return -metrics.tightBoundingRect(button->text).top(); });
+            const int raise
+                = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(room.top() + dpr - 0.5) + 1,
+                               [&] { return -metrics.tightBoundingRect(button->text).top(); });
             painter->translate(0, -raise / dpr);
         }
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);

@@ -90,7 +90,8 @@ inline Ink UnclippedInk(const QString& text, const QFont& font, const QColor& pe
     const QFontMetrics metrics(font);
     const int margin = metrics.height();
     const int width = wrapWidth > 0 ? wrapWidth : metrics.horizontalAdvance(text);
-    const QSize size(width + 2 * margin + shift.x(), metrics.height() * (wrapWidth > 0 ? 8 : 1) + 2 * margin + shift.y());
+    const QSize size(width + 2 * margin + shift.x(),
+                     metrics.height() * (wrapWidth > 0 ? 8 : 1) + 2 * margin + shift.y());
     QImage plain((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
     plain.fill(background);
     QImage drawn = plain;
