@@ -330,22 +330,39 @@ foreach(_dll libstdc++-6.dll libwinpthread-1.dll)
 endforeach()
 string(REPLACE ";" ":" _orvane_runtime_dirs "${_orvane_runtime_dirs}")
 _orvane_windows_path(_orvane_windows_artifacts "${CMAKE_BINARY_DIR}/artifacts/windows")
-foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS)
-    _orvane_wine_test(windows.ui.${_orvane_test}
-        COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
-            "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
-            "${_orvane_windows_build}/tests/ui/${_orvane_test}.exe"
-        TIMEOUT 300
-        PROPERTIES
-            FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
-            RESOURCE_LOCK "wine-prefix;x11-desktop")
-    set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT
-        "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}")
-    # Variables a test sets for itself, after (and so over) the ones above.
-    if(DEFINED ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test})
-        set_property(TEST windows.ui.${_orvane_test} APPEND PROPERTY ENVIRONMENT
-            ${ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test}})
+# A test named in ORVANE_WINDOWS_UI_TESTS_SCALED runs again on desktops
+# scaled to 125 and 150 % (windows.ui.NAME.at_125): Wine keeps QT_* variables
+# from a Windows program, so the test reads ORVANE_TEST_SCALE itself.
+function(_orvane_windows_ui_test name test)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "FIXTURES;LOCK;ENVIRONMENT")
+    set(_variants ":")
+    if(test IN_LIST ORVANE_WINDOWS_UI_TESTS_SCALED)
+        list(APPEND _variants ".at_125:1.25" ".at_150:1.5")
     endif()
+    foreach(_variant IN LISTS _variants)
+        string(REPLACE ":" ";" _variant "${_variant}")
+        list(GET _variant 0 _suffix)
+        list(GET _variant 1 _factor)
+        _orvane_wine_test(${name}${_suffix}
+            COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
+                "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
+                "${_orvane_windows_build}/tests/ui/${test}.exe"
+            TIMEOUT 300)
+        set_tests_properties(${name}${_suffix} PROPERTIES FIXTURES_REQUIRED "${arg_FIXTURES}" RESOURCE_LOCK "${arg_LOCK}")
+        # Variables a test sets for itself, after (and so over) the shared ones.
+        set_property(TEST ${name}${_suffix} APPEND PROPERTY ENVIRONMENT ${arg_ENVIRONMENT})
+        if(_factor)
+            set_property(TEST ${name}${_suffix} APPEND PROPERTY ENVIRONMENT "ORVANE_TEST_SCALE=${_factor}")
+        endif()
+    endforeach()
+endfunction()
+
+foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS)
+    _orvane_windows_ui_test(windows.ui.${_orvane_test} ${_orvane_test}
+        FIXTURES ${_orvane_on_display_fixtures}
+        LOCK wine-prefix x11-desktop
+        ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}"
+            ${ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test}})
 endforeach()
 
 # A few of them again in a prefix with no fonts at all, as a bare Wine or a
@@ -359,24 +376,13 @@ _orvane_wine_test(windows.wine_shutdown_without_fonts
     COMMAND sh -c "\"$0\" -k || true" "${WINESERVER_EXECUTABLE}"
     TIMEOUT 60
     PROPERTIES FIXTURES_CLEANUP WinePrefixWithoutFonts)
-set(_orvane_without_fonts windows.wine_prefix_without_fonts windows.wine_shutdown_without_fonts)
+# The prefix they name comes after (and so over) the shared one.
 foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS_WITHOUT_FONTS)
-    _orvane_wine_test(windows.ui.${_orvane_test}.without_fonts
-        COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
-            "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
-            "${_orvane_windows_build}/tests/ui/${_orvane_test}.exe"
-        TIMEOUT 300
-        PROPERTIES
-            FIXTURES_REQUIRED "WinePrefixWithoutFonts;x11"
-            RESOURCE_LOCK "wine-prefix-without-fonts;x11-desktop")
-    set_property(TEST windows.ui.${_orvane_test}.without_fonts APPEND PROPERTY ENVIRONMENT
-        "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}-without-fonts")
-    list(APPEND _orvane_without_fonts windows.ui.${_orvane_test}.without_fonts)
-endforeach()
-# After (and so over) the shared prefix the Windows tests' environment names.
-foreach(_orvane_test IN LISTS _orvane_without_fonts)
-    set_property(TEST ${_orvane_test} APPEND PROPERTY ENVIRONMENT
-        "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-without-fonts")
+    _orvane_windows_ui_test(windows.ui.${_orvane_test}.without_fonts ${_orvane_test}
+        FIXTURES WinePrefixWithoutFonts x11
+        LOCK wine-prefix-without-fonts x11-desktop
+        ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}-without-fonts"
+            "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-without-fonts")
 endforeach()
 set_tests_properties(windows.wine_prefix_without_fonts windows.wine_shutdown_without_fonts
     PROPERTIES RESOURCE_LOCK wine-prefix-without-fonts)

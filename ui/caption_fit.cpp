@@ -14,10 +14,14 @@
 #include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace orvane::ui {
 namespace {
@@ -113,19 +118,45 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
                        Qt::AlignLeft | Qt::AlignVCenter};
 }
 
-// What a caption's fit is judged by: its line's measures in one font.
+// What a caption's fit is judged by: its line's measures in one font, in
+// device pixels; and where the line is set, which Qt reckons by the font's
+// measures in the window's pixels, enlarged on a scaled desktop.
 struct Measures {
     qreal advance = 0;
     qreal ascent = 0;
     qreal descent = 0;
     qreal height = 0;
     qreal capHeight = 0;
+    qreal placedAscent = 0;
+    qreal placedHeight = 0;
 };
 
-Measures MeasuresOf(const QFontMetricsF& metrics, const QString& text)
+Measures MeasuresOf(const QFontMetricsF& device, const QFontMetricsF& window, qreal dpr, const QString& text)
 {
-    return {metrics.horizontalAdvance(text), metrics.ascent(), metrics.descent(), metrics.height(),
-            metrics.capHeight()};
+    return {device.horizontalAdvance(text), device.ascent(),      device.descent(), device.height(), device.capHeight(),
+            window.ascent() * dpr,          window.height() * dpr};
+}
+
+// The baseline of a line set in this room, at the top of the room or in its
+// middle: drawn, on a whole device pixel, the nearest (Windows' font engine:
+// the one at or above it).
+qreal Baseline(const QRectF& room, bool centred, const Measures& line)
+{
+    qreal baseline = room.top() + line.placedAscent;
+    if (centred)
+        baseline += (room.height() - line.placedHeight) / 2;
+#ifdef Q_OS_WIN
+    return std::floor(baseline + 1.0 / 128);
+#else
+    return std::round(baseline);
+#endif
+}
+
+// The rows of whole device pixels that lie mostly within these limits.
+QRectF OnWholeRows(const QRectF& limits)
+{
+    return QRectF(QPointF(limits.left(), std::floor(limits.top() - 0.5) + 1),
+                  QPointF(limits.right(), std::ceil(limits.bottom() + 0.5) - 1));
 }
 
 // How far a command button's caption is raised from the middle of its line,
@@ -149,27 +180,25 @@ int CaptionRaise(qreal ascent, qreal capHeight, qreal baseline, qreal highestRow
 template <typename Ink>
 bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
 {
+    const QRectF limits = OnWholeRows(caption.limits);
     qreal left = caption.room.left();
     if (caption.alignment & Qt::AlignHCenter)
         left += (caption.room.width() - line.advance) / 2;
     if (left < caption.limits.left() || left + line.advance > caption.limits.right())
         return false;
-    qreal baseline = caption.room.top() + line.ascent;
-    if (caption.alignment & Qt::AlignVCenter)
-        baseline += (caption.room.height() - line.height) / 2;
-    // Drawn, the baseline falls on a whole pixel; a row that a smoothed
-    // edge covers by less than half is no more than a shade.
-    baseline = std::round(baseline);
+    // A row that a smoothed edge covers by less than half is no more than a shade.
+    qreal baseline = Baseline(caption.room, caption.alignment & Qt::AlignVCenter, line);
     if (caption.alignment & Qt::AlignHCenter)
-        baseline
-            -= CaptionRaise(line.ascent, line.capHeight, baseline, caption.limits.top(), [&] { return -ink().top(); });
-    const QRectF within = caption.limits.adjusted(0, -Shade, 0, Shade);
+        baseline -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink().top(); });
+    const QRectF within = limits.adjusted(0, -Shade, 0, Shade);
     // The letters lie within their line: a line that fits needs no closer look.
     if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
         return true;
     const QRectF drawn = ink().translated(left, baseline);
     return drawn.top() >= within.top() && drawn.bottom() <= within.bottom();
 }
+
+QFont OnDevice(const QFont& font, qreal dpr);
 
 // A caption's line in one font: its measures, and its letters' ink, looked
 // at only where the line alone does not settle whether it fits.
@@ -178,7 +207,10 @@ struct Line {
     Measures measures;
     std::optional<QRectF> ink;
 
-    Line(const QFont& font, const QString& text) : metrics(font), measures(MeasuresOf(metrics, text)) {}
+    // The font as the window has it, drawn dpr device pixels to a pixel.
+    Line(const QFont& font, qreal dpr, const QString& text)
+        : metrics(OnDevice(font, dpr)), measures(MeasuresOf(metrics, QFontMetricsF(font), dpr, text))
+    {}
 
     const QRectF& inkOf(const QString& text)
     {
@@ -201,9 +233,9 @@ bool Fits(const CaptionRoom& caption, Line& line)
     return FitsMeasured(caption, line.measures, [&] { return line.inkOf(caption.text); });
 }
 
-bool Fits(const CaptionRoom& caption, const QFont& font)
+bool Fits(const CaptionRoom& caption, const QFont& font, qreal dpr)
 {
-    Line line(font, caption.text);
+    Line line(font, dpr, caption.text);
     return Fits(caption, line);
 }
 
@@ -211,86 +243,143 @@ bool Fits(const CaptionRoom& caption, const QFont& font)
 // pixels, so a smaller size's measures are not this size's scaled: where
 // the search for a size begins, each is taken this much more favourably.
 // (Where it begins decides only how many sizes it measures, not the size.)
-constexpr qreal HintingAllowance = 0.5;
+constexpr qreal HintingAllowance = 0.25;
 
 // Whether the caption may fit at a size whose measures are this line's
 // scaled by k, with the allowance for hinting.
 bool MayFitScaled(const CaptionRoom& caption, Line& line, qreal k)
 {
     const Measures& m = line.measures;
-    const Measures scaled{m.advance * k - HintingAllowance, m.ascent * k - HintingAllowance,
-                          m.descent * k - HintingAllowance, m.height * k - 2 * HintingAllowance, m.capHeight * k};
+    const Measures scaled{m.advance * k - HintingAllowance,
+                          m.ascent * k - HintingAllowance,
+                          m.descent * k - HintingAllowance,
+                          m.height * k - 2 * HintingAllowance,
+                          m.capHeight * k,
+                          m.placedAscent * k,
+                          m.placedHeight * k};
     return FitsMeasured(caption, scaled, [&] {
         const QRectF& ink = line.inkOf(caption.text);
         return QRectF(ink.topLeft() * k, ink.size() * k).adjusted(0, HintingAllowance, 0, -HintingAllowance);
     });
 }
 
-// The font the caption is drawn in: the form's where it fits, else a narrower
-// cut, else the largest smaller size at which it fits.
-QFont FittedFont(const CaptionRoom& caption, const QFont& form)
+// The font a caption is measured in for a scaled desktop (125 %, 150 %): at
+// its size in device pixels. Qt draws there the letters hinted at the
+// unscaled size, enlarged, which cover no more rows than these (at times a
+// row fewer): a caption that fits in it is drawn whole.
+QFont OnDevice(const QFont& font, qreal dpr)
 {
-    Line formLine(form, caption.text);
-    if (Fits(caption, formLine))
+    if (dpr == 1)
+        return font;
+    QFont device = font;
+    device.setPointSizeF(font.pointSizeF() * dpr);
+    return device;
+}
+
+// The caption's room and limits in device pixels.
+CaptionRoom OnDevice(CaptionRoom caption, qreal dpr)
+{
+    const auto scaled = [dpr](const QRectF& r) { return QRectF(r.topLeft() * dpr, r.size() * dpr); };
+    caption.room = scaled(caption.room);
+    caption.limits = scaled(caption.limits);
+    return caption;
+}
+
+// The points of a whole number of pixels: the font engines are made for
+// whole pixel sizes, so a size between two draws as the nearer of them.
+qreal PointsOfPixels(int pixels, qreal dpi) { return pixels * 72.0 / dpi; }
+
+// The font a set of like captions is drawn in, all in one: the form's where
+// every one fits, else a narrower cut at the same size, else the largest
+// smaller size at which every one fits. The captions' rooms are in device
+// pixels, dpr to a pixel.
+QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qreal dpr)
+{
+    std::vector<Line> formLines;
+    formLines.reserve(set.size());
+    bool allFit = true;
+    bool tooWide = false;
+    bool wraps = false;
+    for (const CaptionRoom& caption : set) {
+        Line& line = formLines.emplace_back(form, dpr, caption.text);
+        allFit = allFit && Fits(caption, line);
+        tooWide = tooWide || line.measures.advance > caption.limits.width();
+        wraps = wraps || caption.wraps;
+    }
+    if (allFit)
         return form;
     // Every candidate keeps the form's other settings: one that only
     // differs from it in a setting would be a font to load for nothing.
     QFont font = form;
-    std::optional<Line> narrowLine;
-    if (formLine.measures.advance > caption.limits.width() && !caption.wraps) {
+    std::vector<Line>* lines = &formLines;
+    std::vector<Line> narrowLines;
+    if (tooWide && !wraps) {
         // The form's own face (a machine that has it uses it) has no narrow
         // cut; a stand-in may have one.
         if (const QString cut = NarrowCutOf(QFontInfo(form).family()); !cut.isEmpty()) {
             QFont narrow = form;
             narrow.setFamilies({cut});
-            narrowLine.emplace(narrow, caption.text);
-            if (narrowLine->measures.advance >= formLine.measures.advance)
-                narrowLine.reset();
-            else if (Fits(caption, *narrowLine))
+            narrowLines.reserve(set.size());
+            bool narrower = true;
+            bool narrowFits = true;
+            for (qsizetype i = 0; i < set.size(); ++i) {
+                Line& line = narrowLines.emplace_back(narrow, dpr, set[i].text);
+                narrower = narrower && line.measures.advance < formLines[i].measures.advance;
+                narrowFits = narrowFits && narrower && Fits(set[i], line);
+            }
+            if (narrower && narrowFits)
                 return narrow;
-            else
+            if (narrower) {
                 font = narrow;
+                lines = &narrowLines;
+            }
         }
     }
-    Line& line = narrowLine ? *narrowLine : formLine;
-    // Lowered in quarter points, each size tried is a font to load. The
-    // first tried is the largest that this size's measures, scaled, leave
-    // possible; from there by real measure: up while the next size fits
-    // too, else down until one does.
-    constexpr qreal Step = 0.25;
+    // Lowered a pixel at a time, each size tried is a font to load. The
+    // first tried is the largest that every caption's measures, scaled,
+    // leave possible; from there by real measure: up while the next size
+    // fits all too, else down until one does.
     const qreal points = font.pointSizeF();
-    if (points - Step < SmallestPoints)
+    const int pixels = qRound(points * dpi / 72.0);
+    const int smallest = static_cast<int>(std::ceil(SmallestPoints * dpi / 72.0 - 0.001));
+    if (pixels - 1 < smallest)
         return font;
-    qreal size = points - Step;
-    if (!caption.wraps)
-        while (size - Step >= SmallestPoints && !MayFitScaled(caption, line, size / points))
-            size -= Step;
-    const auto fitsAt = [&](qreal candidate) {
+    int size = pixels - 1;
+    if (!wraps)
+        for (qsizetype i = 0; i < set.size(); ++i)
+            while (size - 1 >= smallest && !MayFitScaled(set[i], (*lines)[i], qreal(size) / pixels))
+                --size;
+    const auto allFitAt = [&](int candidate) {
         QFont sized = font;
-        sized.setPointSizeF(candidate);
-        return Fits(caption, sized);
+        sized.setPointSizeF(PointsOfPixels(candidate, dpi));
+        for (const CaptionRoom& caption : set)
+            if (!Fits(caption, sized, dpr))
+                return false;
+        return true;
     };
-    if (fitsAt(size)) {
-        while (size + Step < points && fitsAt(size + Step))
-            size += Step;
+    if (allFitAt(size)) {
+        while (size + 1 < pixels && allFitAt(size + 1))
+            ++size;
     } else {
-        while (size - Step >= SmallestPoints) {
-            size -= Step;
-            if (fitsAt(size))
+        while (size - 1 >= smallest) {
+            --size;
+            if (allFitAt(size))
                 break;
         }
     }
-    font.setPointSizeF(size);
+    font.setPointSizeF(PointsOfPixels(size, dpi));
     return font;
 }
 
-// What decides a caption's fitted font: its text, its font and its room.
+// What decides a caption's fitted font: its text, its font, its room and
+// the scale of the screen.
 struct FitKey {
     QString text;
     QFont font;
     QRectF room;
     QRectF limits;
     int layout;
+    qreal dpr;
 
     bool operator==(const FitKey&) const = default;
 };
@@ -298,39 +387,105 @@ struct FitKey {
 size_t qHash(const FitKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.text, key.font, key.room.x(), key.room.y(), key.room.width(), key.room.height(),
-                      key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout);
+                      key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout, key.dpr);
 }
 
-void FitCaption(QWidget* control)
+// Fits a set of like controls into one font; a control alone is a set of one.
+void FitSet(const QList<QWidget*>& controls)
 {
-    const std::optional<CaptionRoom> caption = RoomOf(control);
-    if (!caption)
+    QList<QWidget*> captioned;
+    QList<CaptionRoom> set;
+    QList<FitKey> keys;
+    const qreal dpr = controls.isEmpty() ? 1 : controls.front()->devicePixelRatioF();
+    for (QWidget* control : controls) {
+        std::optional<CaptionRoom> caption = RoomOf(control);
+        if (!caption)
+            continue;
+        // Where the window has it: on a scaled desktop a control may begin
+        // at a fraction of a device pixel, and its caption's rows are the
+        // window's.
+        const QPointF at = control->mapTo(control->window(), QPoint(0, 0));
+        caption->room.translate(at);
+        caption->limits.translate(at);
+        captioned.append(control);
+        set.append(*caption);
+        keys.append({caption->text, control->font(), caption->room, caption->limits,
+                     int(caption->alignment) | int(caption->wraps) << 16, dpr});
+    }
+    if (set.isEmpty())
         return;
-    // The fonts in use stay the same for the process: a caption measured
-    // once need not be measured again.
-    static QHash<FitKey, QFont> fitted;
-    const QFont form = control->font();
-    const FitKey key{caption->text, form, caption->room, caption->limits,
-                     int(caption->alignment) | int(caption->wraps) << 16};
-    auto known = fitted.constFind(key);
-    if (known == fitted.cend())
-        known = fitted.insert(key, FittedFont(*caption, form));
-    if (*known != form)
-        control->setFont(*known);
+    // Like controls share the form's font and screen; the first one's
+    // stand for all.
+    QWidget* first = captioned.front();
+    const QFont form = first->font();
+    // The fonts in use stay the same for the process: a set measured once
+    // need not be measured again.
+    static QHash<QList<FitKey>, QFont> fitted;
+    auto known = fitted.constFind(keys);
+    if (known == fitted.cend()) {
+        for (CaptionRoom& caption : set)
+            caption = OnDevice(caption, dpr);
+        known = fitted.insert(keys, FittedFont(set, form, first->logicalDpiY(), dpr));
+    }
+    for (QWidget* control : captioned)
+        if (*known != control->font())
+            control->setFont(*known);
+    // On a scaled desktop a line set at a label's left edge may begin at a
+    // fraction of a device pixel, and its first letter reach left of where
+    // the line begins: the label then sets its line further in, by whole
+    // pixels of the window, where the line still fits.
+    if (dpr == 1)
+        return;
+    for (qsizetype i = 0; i < captioned.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(captioned[i]);
+        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) || keys[i].layout >> 16)
+            continue;
+        const QFontMetricsF metrics(OnDevice(*known, dpr));
+        const qreal begins = keys[i].room.left() * dpr;
+        qreal reaches = begins + metrics.tightBoundingRect(keys[i].text).left();
+#ifdef Q_OS_WIN
+        // Windows' font engine sets the line on the whole pixel at or left
+        // of where it begins, and at a scaled size may smooth a letter's
+        // edge a pixel beyond the bounds it reports.
+        reaches = std::floor(begins) + metrics.tightBoundingRect(keys[i].text).left() - 1;
+#endif
+        const int indent
+            = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - Shade - reaches) / dpr));
+        // The label moves its line down by as much: where there is room.
+        if (indent > 0
+            && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
+            && (keys[i].room.top() + indent) * dpr + metrics.ascent() + metrics.descent()
+                   <= keys[i].limits.bottom() * dpr)
+            label->setIndent(indent);
+    }
 }
 
 // Fits the form's captions as it is first shown: its controls are placed and
-// polished then, and its first paint has them fitted.
+// polished then, and its first paint has them fitted. The sets of like
+// controls are fitted set by set, every other caption alone.
 class FitOnFirstShow : public QObject {
 public:
     using QObject::QObject;
+
+    std::vector<QList<QPointer<QWidget>>> sets;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched == parent()) {
+            QSet<QWidget*> inSets;
+            for (const QList<QPointer<QWidget>>& members : sets) {
+                QList<QWidget*> set;
+                for (QWidget* member : members)
+                    if (member) {
+                        set.append(member);
+                        inSets.insert(member);
+                    }
+                FitSet(set);
+            }
             for (QWidget* control : static_cast<QWidget*>(watched)->findChildren<QWidget*>())
-                FitCaption(control);
+                if (!inSets.contains(control))
+                    FitSet({control});
             watched->removeEventFilter(this);
             deleteLater();
         }
@@ -390,6 +545,16 @@ public:
         }
     }
 
+    // An option's caption begins 4 pixels after its mark, not the style's 6:
+    // the form's narrowest option boxes ("Danger Canyon", "Chiron TL34")
+    // were laid out with no more room to spare than that.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return 4;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
     // The caption is set in that room; a style that asks itself for the
     // room, not this, would set it in its own and clip it there.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -404,15 +569,27 @@ public:
         QProxyStyle::drawControl(CE_PushButtonBevel, &face, painter, widget);
         QStyleOptionButton label = *button;
         label.rect = subElementRect(SE_PushButtonContents, button, widget);
+        painter->save();
         if (widget) {
-            const QFontMetricsF metrics(widget->font());
+            // Raised as the caption was fitted: in device pixels, by the
+            // font's measures there (on a scaled desktop a pixel of the
+            // window is more than one, and the measures are not the unscaled
+            // ones enlarged).
+            const qreal dpr = widget->devicePixelRatioF();
+            const QFontMetricsF metrics(OnDevice(widget->font(), dpr));
+            // In the window's device pixels, as the caption was fitted.
+            const QPointF at = widget->mapTo(widget->window(), QPoint(0, 0));
+            const QRectF room((label.rect.topLeft() + at) * dpr, QSizeF(label.rect.size()) * dpr);
             const qreal baseline
-                = std::round(label.rect.top() + metrics.ascent() + (label.rect.height() - metrics.height()) / 2);
+                = Baseline(room, true, MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text));
             // The letters keep a pixel from the outer line.
-            label.rect.translate(0, -CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, label.rect.top() + 1,
-                                                  [&] { return -metrics.tightBoundingRect(button->text).top(); }));
+            const int raise
+                = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(room.top() + dpr - 0.5) + 1,
+                               [&] { return -metrics.tightBoundingRect(button->text).top(); });
+            painter->translate(0, -raise / dpr);
         }
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+        painter->restore();
         if (button->state & State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(*button);
@@ -506,6 +683,18 @@ void DrawWithSharedFaces(QWidget* control)
         bar->setStyle(FormControlStyle());
 }
 
+void SetCaptionBesideMark(QRadioButton* option) { option->setStyle(FormControlStyle()); }
+
 void FitCaptionsWhenShown(QWidget* form) { form->installEventFilter(new FitOnFirstShow(form)); }
+
+void DrawAlike(QWidget* form, const QList<QList<QWidget*>>& sets)
+{
+    for (QObject* child : form->children())
+        if (auto* fit = dynamic_cast<FitOnFirstShow*>(child)) {
+            for (const QList<QWidget*>& set : sets)
+                fit->sets.emplace_back(set.cbegin(), set.cend());
+            return;
+        }
+}
 
 }  // namespace orvane::ui

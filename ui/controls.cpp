@@ -229,6 +229,7 @@ QRadioButton* AddOption(QWidget* parent, const char* name, const QString& captio
     [[maybe_unused]] static const bool optionsForReaders = (QAccessible::installFactory(OptionForReaders), true);
     auto* option = Place(new OptionButton(caption, parent), name, twips);
     NameForReaders(option, caption);
+    SetCaptionBesideMark(option);
     QPalette palette = option->palette();
     palette.setColor(QPalette::WindowText, White);
     palette.setColor(QPalette::ButtonText, White);

@@ -249,6 +249,20 @@ void Fmr1::buildControls()
     startGroup_ = QuestionGroup(this, opty2, Option1);
     for (QButtonGroup* group : {mapGroup_, friendlyFireGroup_, startGroup_})
         SelectOnArrowKeys(group);
+
+    // Like controls look alike: each of these sets is drawn in one face and
+    // one size, however its captions fit one by one.
+    QList<QWidget*> maps;
+    for (QAbstractButton* option : mapGroup_->buttons())
+        maps.append(option);
+    const QList<QList<QWidget*>> alike{
+        {Label2, Label3, Label4, Label5, Label6, Label9, Label7},  // the fields, and the question by its answers
+        {Label1, Label8},                                          // the headings
+        maps,                                                      // the twenty map options
+        {cmd1, cmd2, Command1, Command2, Command3, Command4, cmdGametype},  // the game types
+        {optyes2, optno2, opty2, Option1},                                  // the Yes/No answers
+    };
+    DrawAlike(this, alike);
 }
 
 void Fmr1::buildMenus()

@@ -1,6 +1,26 @@
 # What every window shares: captions that fit their controls.
 orvane_ui_test(NAME captions_fit_test SOURCES drawn_ink.h window_test_support.h all_windows/captions_fit_test.cpp)
 orvane_ui_test(NAME captions_fit_x11_test X11 SOURCES drawn_ink.h window_test_support.h all_windows/captions_fit_test.cpp)
+# Again on desktops scaled to 125 and 150 %: the captions are fitted for the
+# scale the window is drawn at.
+if(NOT WIN32)
+    foreach(_scale 125:1.25 150:1.5)
+        string(REPLACE ":" ";" _scale "${_scale}")
+        list(GET _scale 0 _percent)
+        list(GET _scale 1 _factor)
+        add_test(NAME ui.captions_fit_test.at_${_percent} COMMAND captions_fit_test)
+        add_test(NAME ui.captions_fit_x11_test.at_${_percent}
+                 COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/in-xsession.sh ${ORVANE_XSESSION_STATE}
+                         $<TARGET_FILE:captions_fit_x11_test>)
+        set_tests_properties(ui.captions_fit_test.at_${_percent} PROPERTIES LABELS ui
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANE_TEST_SCALE=${_factor}")
+        set_tests_properties(ui.captions_fit_x11_test.at_${_percent} PROPERTIES
+            FIXTURES_REQUIRED x11 RESOURCE_LOCK x11-desktop LABELS "ui;x11" ENVIRONMENT "ORVANE_TEST_SCALE=${_factor}")
+        foreach(_test ui.captions_fit_test.at_${_percent} ui.captions_fit_x11_test.at_${_percent})
+            set_property(TEST ${_test} APPEND PROPERTY ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts")
+        endforeach()
+    endforeach()
+endif()
 
 # The keyboard and the clipboard in every window.
 orvane_ui_test(NAME operator_input_test SOURCES pickers/picker_fixture.h all_windows/operator_input_test.cpp)

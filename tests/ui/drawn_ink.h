@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 #include <algorithm>
@@ -77,21 +78,31 @@ inline bool SameInk(const Ink& a, const Ink& b)
 }
 
 // The text drawn alone in this font and colour on the background, with room
-// all round; wrapped at the width when one is given, else on one line.
-inline Ink UnclippedInk(const QString& text, const QFont& font, const QColor& pen, QRgb background, int wrapWidth = 0)
+// all round; wrapped at the width when one is given, else on one line; at
+// this many device pixels to a pixel, as a desktop scaled to 125 % draws it.
+// Shifted, the text begins that many pixels further in: on a scaled desktop
+// a pixel of the window falls at a fraction of a device pixel, and a font
+// engine that sets each letter on a whole device pixel spaces the letters
+// by where the line begins.
+inline Ink UnclippedInk(const QString& text, const QFont& font, const QColor& pen, QRgb background, int wrapWidth = 0,
+                        qreal scale = 1, QPoint shift = {})
 {
     const QFontMetrics metrics(font);
     const int margin = metrics.height();
     const int width = wrapWidth > 0 ? wrapWidth : metrics.horizontalAdvance(text);
-    QImage plain(width + 2 * margin, metrics.height() * (wrapWidth > 0 ? 8 : 1) + 2 * margin, QImage::Format_RGB32);
+    const QSize size(width + 2 * margin + shift.x(),
+                     metrics.height() * (wrapWidth > 0 ? 8 : 1) + 2 * margin + shift.y());
+    QImage plain((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
     plain.fill(background);
     QImage drawn = plain;
+    drawn.setDevicePixelRatio(scale);
     QPainter painter(&drawn);
     painter.setFont(font);
     painter.setPen(pen);
-    painter.drawText(QRect(margin, margin, width, plain.height() - 2 * margin),
+    painter.drawText(QRect(margin + shift.x(), margin + shift.y(), width, size.height() - 2 * margin - shift.y()),
                      Qt::AlignLeft | Qt::AlignTop | (wrapWidth > 0 ? Qt::TextWordWrap : 0), text);
     painter.end();
+    drawn.setDevicePixelRatio(1);
     return InkOf(drawn, plain, plain.rect());
 }
 

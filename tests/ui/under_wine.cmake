@@ -36,3 +36,8 @@ set(ORVANE_WINDOWS_UI_TESTS_WITHOUT_FONTS
 # download Gecko and wait for an answer.
 set(ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_web_browser_control_test
     "WINEDLLOVERRIDES=mscoree,winemenubuilder.exe,appwiz.cpl=")
+
+# Of those, the ones that run again on desktops scaled to 125 and 150 %
+# (windows.ui.NAME.at_125, .at_150), in each prefix they run in.
+set(ORVANE_WINDOWS_UI_TESTS_SCALED
+    captions_fit_test)
