@@ -69,10 +69,7 @@ struct TailCase {
 };
 
 // Named in the test's listing by its label, not by its bytes.
-void PrintTo(const TailCase& c, std::ostream* out)
-{
-    *out << c.label;
-}
+void PrintTo(const TailCase& c, std::ostream* out) { *out << c.label; }
 
 class SettingsTail : public ::testing::TestWithParam<TailCase> {};
 
