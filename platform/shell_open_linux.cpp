@@ -62,6 +62,7 @@ bool DesktopNamed()
 int Spawn(const std::vector<std::string>& arguments, pid_t& pid)
 {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -178,8 +179,10 @@ bool Executable(const std::string& name)
     const std::string list = path ? *path : "/usr/local/bin:/usr/bin:/bin";
     for (std::size_t from = 0; from <= list.size();) {
         const std::size_t colon = std::min(list.find(':', from), list.size());
-        const std::string directory = colon == from ? "." : list.substr(from, colon - from);
-        if (Executable(directory + "/" + name))
+        std::string candidate = colon == from ? "." : list.substr(from, colon - from);
+        candidate += '/';
+        candidate += name;
+        if (Executable(candidate))
             return true;
         from = colon + 1;
     }
