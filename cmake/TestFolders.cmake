@@ -1,9 +1,9 @@
 # Every test keeps its home, its XDG folders and its temporary files inside
-# the build tree, in test-home/, made afresh at the start of each test run:
-# nothing is left in the user's home or in /tmp (Qt's runtime folder, Mesa's
-# shader cache, openbox's cache, the folders wineserver makes in TMPDIR), and
-# no test meets what an earlier run or the user's own desktop left there. A
-# test that sets one of these variables itself keeps its own value.
+# the build tree, in test-home/: nothing is left in the user's home or in
+# /tmp (Qt's runtime folder, Mesa's shader cache, openbox's cache, the
+# folders wineserver makes in TMPDIR), and no test meets what the user's own
+# desktop keeps there. A test that sets one of these variables itself keeps
+# its own value.
 #
 # orvane_keep_test_folders() gives them to the tests added so far in the
 # current directory; each directory that adds tests calls it once, deferred
@@ -20,9 +20,10 @@ set(ORVANE_TEST_ENVIRONMENT
     "XDG_RUNTIME_DIR=${ORVANE_TEST_HOME}/runtime"
     "TMPDIR=${ORVANE_TEST_HOME}/tmp")
 
-# The folders, empty, before the first test that needs them; the runtime
-# folder private to the user, as the XDG runtime folder has to be.
-add_test(NAME test_folders COMMAND sh -c [=[rm -rf "$1" && mkdir -p "$1/tmp" "$1/runtime" && chmod 700 "$1/runtime"]=]
+# The folders, before the first test that needs them; the runtime folder
+# private to the user, as the XDG runtime folder has to be. Not emptied: a
+# second test run in the same build may be using them.
+add_test(NAME test_folders COMMAND sh -c [=[mkdir -p "$1/tmp" "$1/runtime" && chmod 700 "$1/runtime"]=]
     sh "${ORVANE_TEST_HOME}")
 set_tests_properties(test_folders PROPERTIES FIXTURES_SETUP test-folders)
 
