@@ -45,6 +45,20 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/install-desktop-entry"
     "${_orvane_packaging}/install-desktop-entry" @ONLY FILE_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# Without --prefix, `cmake --install` puts the folder where CMake puts
+# programs by default, /usr/local: a system folder, where the program cannot
+# write Init.TXT beside itself. That is refused before anything is installed,
+# with the command that names a folder of the operator's instead.
+install(CODE "set(_orvane_build [==[${CMAKE_BINARY_DIR}]==])")
+install(CODE [[
+    if(CMAKE_INSTALL_PREFIX STREQUAL "/usr/local")
+        message(FATAL_ERROR
+            "Not installed: OrvaneDED is a portable folder, the server's, which the operator can write, and "
+            "writes Init.TXT beside its program; ${CMAKE_INSTALL_PREFIX} is a system folder. "
+            "Name the folder with --prefix, for example:\n  cmake --install ${_orvane_build} --prefix ~/orvane-server")
+    endif()
+]])
+
 # The program and the module it looks for beside itself; nothing else of the
 # build (the libraries are static and linked in, tests stay in the build).
 # They load Qt from the system and need no run path (Qt's standard project

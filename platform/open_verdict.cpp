@@ -5,6 +5,7 @@
 #ifndef _WIN32
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -33,7 +34,8 @@ int CodeOf(int status)
 #endif
 
 OpenVerdict::OpenVerdict(OpenVerdict&& other) noexcept
-    : code_(other.code_), pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1))
+    : code_(other.code_), pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1)),
+      otherwise_(std::exchange(other.otherwise_, {}))
 {
 }
 
@@ -44,6 +46,7 @@ OpenVerdict& OpenVerdict::operator=(OpenVerdict&& other) noexcept
         code_ = other.code_;
         pid_ = std::exchange(other.pid_, -1);
         pidfd_ = std::exchange(other.pidfd_, -1);
+        otherwise_ = std::exchange(other.otherwise_, {});
     }
     return *this;
 }
@@ -51,7 +54,8 @@ OpenVerdict& OpenVerdict::operator=(OpenVerdict&& other) noexcept
 OpenVerdict::~OpenVerdict()
 {
     // An opener that has ended is reaped; one still running (its window was
-    // closed first) is left to end on its own.
+    // closed first) is left to end on its own. Nothing else is started now.
+    otherwise_ = nullptr;
     answer();
     release();
 }
@@ -64,6 +68,7 @@ void OpenVerdict::release() noexcept
 #endif
     pidfd_ = -1;
     pid_ = -1;
+    otherwise_ = nullptr;
 }
 
 std::optional<int> OpenVerdict::answer()
@@ -79,10 +84,32 @@ std::optional<int> OpenVerdict::answer()
             return std::nullopt;
         // Reaped by someone else (SIGCHLD ignored): it ran, its end is unknown.
         code_ = ended == pid_ ? CodeOf(status) : shell_code::Started;
+        if (code_ != shell_code::Started && otherwise_ && takeOtherwise())
+            return std::nullopt;
         release();
     }
 #endif
     return code_;
 }
+
+#ifndef _WIN32
+bool OpenVerdict::takeOtherwise()
+{
+    OpenVerdict next = std::exchange(otherwise_, {})();
+    if (next.pidfd_ < 0) {
+        code_ = next.code_;
+        return false;
+    }
+    // The next opener's end is watched through the descriptor this one had.
+    if (::dup3(next.pidfd_, pidfd_, O_CLOEXEC) < 0) {
+        code_ = shell_code::Started;  // it runs, but its end cannot be watched
+        return false;
+    }
+    ::close(std::exchange(next.pidfd_, -1));
+    pid_ = std::exchange(next.pid_, -1);
+    otherwise_ = std::exchange(next.otherwise_, {});
+    return true;
+}
+#endif
 
 }  // namespace orvane::platform

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace orvane::platform {
@@ -33,6 +34,14 @@ public:
     // from now on.
     OpenVerdict(int pid, int pidfd) noexcept : pid_(pid), pidfd_(pidfd) {}
 
+    // The same, with a second way to open the file should that opener fail:
+    // otherwise() is then tried, and its answer is this one's. A watch of
+    // descriptor() goes on as it is: the second opener's end comes through
+    // the same descriptor.
+    OpenVerdict(int pid, int pidfd, std::function<OpenVerdict()> otherwise) noexcept
+        : pid_(pid), pidfd_(pidfd), otherwise_(std::move(otherwise))
+    {}
+
     OpenVerdict(OpenVerdict&& other) noexcept;
     OpenVerdict& operator=(OpenVerdict&& other) noexcept;
     OpenVerdict(const OpenVerdict&) = delete;
@@ -48,10 +57,16 @@ public:
 
 private:
     void release() noexcept;
+#ifndef _WIN32
+    // Starts otherwise_ in place of the opener that failed: true while it
+    // runs, else code_ holds its answer.
+    bool takeOtherwise();
+#endif
 
     int code_ = shell_code::OutOfResources;
     int pid_ = -1;
     int pidfd_ = -1;
+    std::function<OpenVerdict()> otherwise_;
 };
 
 }  // namespace orvane::platform

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace orvane::script {
 namespace {
 
@@ -65,6 +67,9 @@ struct TailCase {
     bool motd;
     const char* tail;  // what follows line 8
 };
+
+// Named in the test's listing by its label, not by its bytes.
+void PrintTo(const TailCase& c, std::ostream* out) { *out << c.label; }
 
 class SettingsTail : public ::testing::TestWithParam<TailCase> {};
 

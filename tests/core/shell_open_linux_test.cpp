@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
@@ -127,6 +129,111 @@ TEST_F(ShellOpenTest, NoHandlerOrNoFileFailsToStart)
         EXPECT_LE(Await(absent), ShellFailureLimit);
         EXPECT_FALSE(std::filesystem::exists(desktop.recording()));
     }
+}
+
+// A bare system with an editor installed but without the mime cache that
+// desktop-file-utils writes: gio finds no application for plain text unless
+// mimeapps.list names one, and then the editor's desktop entry is started as
+// the cache would have listed it. The recorder writes its arguments one a
+// line; the file's path is given whole, with its shell words.
+TEST_F(ShellOpenTest, AnEditorFoundByItsDesktopEntryOpensTheFileWithoutAMimeCache)
+{
+    struct Entry {
+        const char* where;  // "user" (XDG_DATA_HOME) or "system" (XDG_DATA_DIRS)
+        const char* name;
+        std::string lines;  // after [Desktop Entry]; REC stands for the recorder
+    };
+    struct Case {
+        const char* label;
+        std::vector<Entry> entries;
+        bool defaultNamed;                     // mimeapps.list names the test desktop's own recorder
+        std::optional<std::string> arguments;  // what the editor got; none when nothing opened
+    };
+    const std::string editor = "Type=Application\nName=Editor\nMimeType=text/x-csrc;text/plain;\n";
+    const std::string file = "\n";  // the path, written in below
+    const Case cases[] = {
+        {"an editor of the system's",
+         {{"system", "editor.desktop", editor + "Exec=REC --new %F\n"}},
+         false,
+         "--new\n" + file},
+        {"a command without a file code gets it last",
+         {{"system", "editor.desktop", editor + "Exec=REC --flag\n"}},
+         false,
+         "--flag\n" + file},
+        {"quoting and escapes undone, %% a percent sign, %c the name",
+         {{"user", "sub/editor.desktop", editor + "Exec=REC \"100%% \\\\\"sure\\\\\" \\\\$HOME\" %c\\s%f\n"}},
+         false,
+         "100% \"sure\" $HOME\nEditor\n" + file},
+        {"a terminal editor is passed over for one with a window",
+         {{"system", "a-vim.desktop", editor + "Terminal=true\nExec=REC --terminal %f\n"},
+          {"system", "b-edit.desktop", editor + "Exec=REC --window %f\n"}},
+         false,
+         "--window\n" + file},
+        {"the user's hidden entry hides the system's of the same name",
+         {{"user", "editor.desktop", "Type=Application\nHidden=true\n"},
+          {"system", "editor.desktop", editor + "Exec=REC %f\n"}},
+         false,
+         std::nullopt},
+        {"an entry for other types, or whose program is missing, opens nothing",
+         {{"system", "a.desktop", "Type=Application\nMimeType=image/png;\nExec=REC %f\n"},
+          {"system", "b.desktop", editor + "TryExec=/nonexistent/editor\nExec=REC %f\n"},
+          {"system", "c.desktop", editor + "Exec=/nonexistent/editor %f\n"},
+          {"system", "d.desktop", editor + "Exec=\"REC %f\n"}},
+         false,
+         std::nullopt},
+        {"the default mimeapps.list names comes first",
+         {{"system", "editor.desktop", editor + "Exec=REC --found %f\n"}},
+         true,
+         std::nullopt},
+    };
+    const std::string directory = executableDir.str() + "/dir with 'quotes' $(touch x) ; -- shell words";
+    std::filesystem::create_directories(directory);
+    const orvane::testing::TestSystem odd{directory};
+    const std::string path = directory + "/Init.TXT";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir caseHome;
+        const XdgTestDesktop desktop{caseHome.path()};
+        if (c.defaultNamed)
+            desktop.installRecorder();
+        // The editor's recorder, in a folder whose name needs quoting.
+        const std::filesystem::path bin = caseHome.path() / "editor bin";
+        std::filesystem::create_directories(bin);
+        const std::string editorRecording = caseHome.file("editor-arguments");
+        orvane::testing::WriteBytes((bin / "rec").string(), "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + editorRecording
+                                                                + ".part' && mv '" + editorRecording + ".part' '"
+                                                                + editorRecording + "'\n");
+        std::filesystem::permissions(bin / "rec", std::filesystem::perms::owner_all);
+        for (const Entry& entry : c.entries) {
+            const std::filesystem::path at = caseHome.path() / (std::string(entry.where) == "user" ? "data" : "system")
+                                             / "applications" / entry.name;
+            std::filesystem::create_directories(at.parent_path());
+            std::string lines = entry.lines;
+            for (std::size_t found; (found = lines.find("REC")) != std::string::npos;)
+                lines.replace(found, 3, "\"" + (bin / "rec").string() + "\"");
+            orvane::testing::WriteBytes(at.string(), "[Desktop Entry]\n" + lines);
+        }
+        ASSERT_FALSE(std::filesystem::exists(caseHome.path() / "system" / "applications" / "mimeinfo.cache"));
+
+        const std::optional<std::string> message = SaveAndOpen("Sv_name \"x\"\r\nsv_public true", odd);
+        if (c.arguments) {
+            EXPECT_EQ(message, std::nullopt);
+            const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!std::filesystem::exists(editorRecording) && std::chrono::steady_clock::now() < waited)
+                ::usleep(20000);
+            std::string expected = *c.arguments;
+            expected.replace(expected.rfind(file), file.size(), path + "\n");
+            EXPECT_EQ(orvane::testing::ReadBytes(editorRecording), expected);
+        } else if (c.defaultNamed) {
+            EXPECT_EQ(message, std::nullopt);
+            EXPECT_EQ(desktop.waitForRecording(), path);
+            EXPECT_FALSE(std::filesystem::exists(editorRecording));
+        } else {
+            EXPECT_EQ(message, "Failed to start '" + path + "'");
+            EXPECT_FALSE(std::filesystem::exists(editorRecording));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory + "/x"));
 }
 
 // Where gio is not installed, xdg-open opens the file; where neither is,

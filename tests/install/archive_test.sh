@@ -63,8 +63,12 @@ for size in 16 32 48 64 256; do
 done
 as_user "$folder/install-desktop-entry" --remove >/dev/null
 [ ! -e "$menu" ] || fail "--remove left $menu"
-left=$(find "$work/data/icons" -name "$id.png")
+left=$(find "$work/data/icons" -name "$id.png" 2>/dev/null || true)
 [ -z "$left" ] || fail "--remove left the icons $left"
+# Nor anything of xdg-utils' own: its menu file, the folders it made (but
+# the configuration folder itself, which a real home always has).
+left=$(find "$work/data" "$work/home" -mindepth 1 ! -path "$work/home/.config")
+[ -z "$left" ] || fail "--remove left $left"
 
 # Started in the folder as ./OrvaneDED, as an operator does from a terminal,
 # and from the menu of a desktop of its own, as a desktop launches it.

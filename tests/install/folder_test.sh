@@ -33,4 +33,23 @@ exec_value=$(desktop_exec "$stage/root/opt/orvane-server/share/applications/$id.
     echo "FAIL: staged under DESTDIR, Exec=$exec_value; expected the prefix, \"/opt/orvane-server/OrvaneDED\"" >&2
     exit 1
 }
+# Without --prefix, CMake's default /usr/local would be the folder, where the
+# program cannot write: refused, with the command that names one, and nothing
+# installed (staged under DESTDIR, so that a fault cannot reach the system).
+if [ "$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")" = /usr/local ]; then
+    if DESTDIR=$stage/default cmake --install "$build" >"$stage/default.log" 2>&1; then
+        echo "FAIL: cmake --install without --prefix installed into /usr/local:" >&2
+        cat "$stage/default.log" >&2
+        exit 1
+    fi
+    grep -q -- "--prefix" "$stage/default.log" && grep -q "portable folder" "$stage/default.log" || {
+        echo "FAIL: the refusal does not name the portable folder and --prefix:" >&2
+        cat "$stage/default.log" >&2
+        exit 1
+    }
+    [ ! -e "$stage/default" ] || {
+        echo "FAIL: the refused install wrote $(cd "$stage/default" && find . ! -type d | head -n 3)" >&2
+        exit 1
+    }
+fi
 echo "OK: portable folders at $folder, $stage/100% sure and, staged, /opt/orvane-server"

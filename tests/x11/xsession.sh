@@ -24,11 +24,31 @@ start)
     display=":$(head -n1 "$state/displayfd")"
     DISPLAY=$display openbox >"$state/openbox.log" 2>&1 &
     echo $! >"$state/openbox.pid"
-    # openbox is managing once it owns the WM_S0 selection.
+    # openbox names itself on the root window as soon as it owns the screen,
+    # but reads its configuration and theme after that, before it deals with
+    # any window: on a busy machine, seconds. It is ready once it has framed
+    # a window of this script's, which is then closed and gone before any
+    # test's window comes.
+    probe=orvane-xsession-probe-$$
+    DISPLAY=$display xlogo -title "$probe" >/dev/null 2>&1 &
+    probe_pid=$!
     i=0
-    until DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    until DISPLAY=$display xprop -name "$probe" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; do
         i=$((i + 1))
-        [ $i -lt 200 ] || { echo "openbox did not start:" >&2; cat "$state/openbox.log" >&2; exit 1; }
+        [ $i -lt 1200 ] && kill -0 "$(cat "$state/openbox.pid")" 2>/dev/null || {
+            kill "$probe_pid" 2>/dev/null || true
+            echo "openbox did not start managing windows:" >&2
+            cat "$state/openbox.log" >&2
+            exit 1
+        }
+        sleep 0.05
+    done
+    kill "$probe_pid"
+    wait "$probe_pid" 2>/dev/null || true
+    i=0
+    while DISPLAY=$display xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; do
+        i=$((i + 1))
+        [ $i -lt 1200 ] || { echo "openbox still lists a window after its client ended" >&2; exit 1; }
         sleep 0.05
     done
     echo "$display" >"$state/display"

@@ -301,6 +301,10 @@ void X11Test::shownAgainComesForward()
     QVERIFY(QTest::qWaitForWindowActive(window));
     const Qt::WindowStates before = window->windowState();
     const Window id = static_cast<Window>(window->winId());
+    // Qt counts the window active at its focus; the window manager has done
+    // with its activation once it says so too. Asked for the main window
+    // earlier, it could still be busy giving this one the focus.
+    QVERIFY(QTest::qWaitFor([&] { return x.activeWindow() == id; }, 10000));
     // The window manager has done what the window asked for at its first show.
     QTRY_COMPARE_WITH_TIMEOUT(x.maximised(id), bool(before & Qt::WindowMaximized), 10000);
 
@@ -314,7 +318,9 @@ void X11Test::shownAgainComesForward()
     desk.window->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == desk.window, 10000);
     const Window main = static_cast<Window>(desk.window->winId());
-    QTRY_COMPARE_WITH_TIMEOUT(x.activeWindow(), std::optional<unsigned long>(main), 10000);
+    // Looked at once each time: QTRY_COMPARE looks once more after the first
+    // match and fails if the focus has moved on for an instant meanwhile.
+    QVERIFY(QTest::qWaitFor([&] { return x.activeWindow() == main; }, 10000));
 
     QVERIFY(show());
 

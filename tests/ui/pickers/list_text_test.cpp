@@ -116,6 +116,15 @@ void CheckTextDrawnWhole(const QImage& with, const QImage& without, const QRect&
     QVERIFY2(area.adjusted(0, 1, 0, -1).contains(drawn.bounds), qPrintable(report));
 }
 
+QString NearTheRoot()
+{
+#ifdef Q_OS_WIN
+    return QDir::tempPath();
+#else
+    return QStringLiteral("/tmp");
+#endif
+}
+
 }  // namespace
 
 class ListTextTest : public QObject {
@@ -124,8 +133,10 @@ class ListTextTest : public QObject {
 private:
     // The finder started in a tree of the test's own; what is made last goes first.
     struct Finder {
-        // A short name, that its row need not cut short.
-        QTemporaryDir tree{QDir::tempPath() + QStringLiteral("/fjord-XXXXXX")};
+        // A short name, that its row need not cut short, near the root: a
+        // folder deep in the tree (the tests' TMPDIR is in the build tree) is
+        // indented past the list's edge. Removed with all in it at the end.
+        QTemporaryDir tree{NearTheRoot() + QStringLiteral("/fjord-XXXXXX")};
         RecordingMessages messages;
         TestSystem system{tree.path().toStdString()};
         ui::AppContext context = TestContext(messages, system, tree);
