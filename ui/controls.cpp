@@ -155,15 +155,9 @@ void DrawLettersWhole(QWidget* control)
 #endif
 }
 
-void SelectFirstOnFirstArrow(QAbstractItemView* list)
-{
-    list->installEventFilter(new FirstEntryOnArrow(list));
-}
+void SelectFirstOnFirstArrow(QAbstractItemView* list) { list->installEventFilter(new FirstEntryOnArrow(list)); }
 
-QString Text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 void SetUpForm(QWidget* form, const char* name, const QString& caption, int widthTwips, int heightTwips)
 {
