@@ -18,8 +18,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QList>
 #include <QMenu>
@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -179,6 +180,17 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The names of the window's selected option buttons, sorted.
+inline QStringList CheckedOptions(const QWidget* window)
+{
+    QStringList checked;
+    for (const QRadioButton* option : window->findChildren<QRadioButton*>())
+        if (option->isChecked())
+            checked << option->objectName();
+    checked.sort();
+    return checked;
 }
 
 // Where an operator clicks a button: an option button on its round mark (its

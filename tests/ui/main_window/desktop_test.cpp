@@ -135,17 +135,6 @@ QPoint NearRightEdge(const OptionBox& option)
     return {left + Pixels(option.box.width) - 3, top + Pixels(option.box.height) / 2};
 }
 
-// The selected options, by name.
-QStringList Checked(const QWidget* window)
-{
-    QStringList checked;
-    for (const QRadioButton* option : window->findChildren<QRadioButton*>())
-        if (option->isChecked())
-            checked << option->objectName();
-    checked.sort();
-    return checked;
-}
-
 // The main window with real message boxes (the operator answers them with a
 // key), its files in a directory of the test's own.
 class RealDesk {
@@ -215,12 +204,13 @@ void DesktopTest::optionAnswersAnywhereInItsBox()
         for (const auto& [group, name] : expected)
             checked << name;
         checked.sort();
-        QTRY_VERIFY2(Checked(desk.window) == checked,
-                     qPrintable(QStringLiteral("a click at (%1, %2) of the form, near the right edge of %3, "
-                                               "left selected: %4")
-                                    .arg(point.x())
-                                    .arg(point.y())
-                                    .arg(QString::fromLatin1(option.name), Checked(desk.window).join(u' '))));
+        QTRY_VERIFY2(
+            testing::CheckedOptions(desk.window) == checked,
+            qPrintable(QStringLiteral("a click at (%1, %2) of the form, near the right edge of %3, "
+                                      "left selected: %4")
+                           .arg(point.x())
+                           .arg(point.y())
+                           .arg(QString::fromLatin1(option.name), testing::CheckedOptions(desk.window).join(u' '))));
     }
 }
 

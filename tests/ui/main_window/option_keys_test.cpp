@@ -9,21 +9,6 @@ using namespace orvane;
 using orvane::testing::Control;
 using orvane::testing::Desk;
 
-namespace {
-
-// The options of the form by name, the checked ones of each group listed.
-QStringList Checked(const QWidget* window)
-{
-    QStringList checked;
-    for (const QRadioButton* option : window->findChildren<QRadioButton*>())
-        if (option->isChecked())
-            checked << option->objectName();
-    checked.sort();
-    return checked;
-}
-
-}  // namespace
-
 class OptionKeysTest : public QObject {
     Q_OBJECT
 
@@ -93,7 +78,7 @@ void OptionKeysTest::arrowSelectsWithinTheGroup()
     for (const int key : keys)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QCOMPARE(Checked(desk.window), checked);
+    QCOMPARE(testing::CheckedOptions(desk.window), checked);
 }
 
 // Tab still makes a group one stop: its selected option, whichever the
