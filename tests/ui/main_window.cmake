@@ -23,12 +23,14 @@ orvane_ui_test(NAME script_box_test SOURCES window_test_support.h main_window/sc
 
 # The modes of Init.TXT and the message of the day: under the runner's umask,
 # and under umask 077 and 027 with every umask call slowed by strace, so that
-# a Save that changed the umask to read it would meet the other's.
+# a Save that changed the umask to read it would meet the other's. (In a
+# sanitizer build the traced test runs without LeakSanitizer, which cannot
+# work under ptrace.)
 orvane_ui_test(NAME file_modes_test LINUX SOURCES window_test_support.h main_window/file_modes_test.cpp)
 if(NOT WIN32)
     foreach(_orvane_mask 077 027)
         add_test(NAME ui.file_modes_test.umask_${_orvane_mask}
-                 COMMAND sh -c "umask ${_orvane_mask} && exec strace -f -qq -o /dev/null -e trace=umask -e inject=umask:delay_exit=200000 \"$0\""
+                 COMMAND sh -c "umask ${_orvane_mask} && ASAN_OPTIONS=\"\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0\" exec strace -f -qq -o /dev/null -e trace=umask -e inject=umask:delay_exit=200000 \"$0\""
                          $<TARGET_FILE:file_modes_test>)
         set_tests_properties(ui.file_modes_test.umask_${_orvane_mask} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts" LABELS ui)
