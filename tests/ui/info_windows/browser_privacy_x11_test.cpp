@@ -461,8 +461,9 @@ void BrowserPrivacyTest::operatorsFoldersStay()
               {QStringLiteral("nothingKeptOnDisk:served page fetching over https")});
     QVERIFY(run.waitForFinished(150000));
     const QByteArray output = run.readAll();
-    const bool passed = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0
-                        && output.contains("PASS   : BrowserPrivacyTest::nothingKeptOnDisk(served page fetching over https)");
+    const bool passed
+        = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0
+          && output.contains("PASS   : BrowserPrivacyTest::nothingKeptOnDisk(served page fetching over https)");
     if (!passed)
         qWarning("the run with that home said:\n%s", output.constData());
     QVERIFY(passed);
