@@ -1,6 +1,7 @@
 // Qt WebEngine behind the browser module interface of the windows.
 #include "browser_module.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -10,8 +11,15 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <string>
 
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
 #include <nss.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::browser {
 namespace {
@@ -61,12 +69,71 @@ private:
     QUrl address_;
 };
 
+// Chromium checks a page's certificate with NSS, which it opens the first
+// time an https page is loaded, with a database in ~/.pki/nssdb that it makes
+// when there is none (cert9.db, key4.db, pkcs11.txt). NSS opened before it,
+// without a database, stays so: Chromium finds it open, uses it as it is,
+// and only adds the system's root certificates, in memory.
+void KeepCertificatesInMemory()
+{
+    if (!NSS_IsInitialized())
+        NSS_NoDB_Init(nullptr);
+}
+
+// Chromium still makes the folders ~/.pki/nssdb (from HOME as it is then)
+// before it opens NSS, whatever it finds there, and no switch stops it; they
+// stay empty. Those of them that were not there before the engine started
+// are taken away again, only while empty (rmdir) and never through a link:
+// an operator's own folder, or one that holds anything, stays as it is.
+class CertificateFolders {
+public:
+    // Before the engine starts.
+    CertificateFolders()
+    {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home)
+            return;
+        home_ = home;
+        madeHolder_ = Missing(home_ + "/.pki");
+        madeDatabase_ = Missing(home_ + "/.pki/nssdb");
+    }
+
+    // Once the engine may have made them; again each time is harmless.
+    void removeMade() const
+    {
+        if (madeDatabase_) {
+            const int holder = ::open((home_ + "/.pki").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (holder >= 0) {
+                ::unlinkat(holder, "nssdb", AT_REMOVEDIR);
+                ::close(holder);
+            }
+        }
+        if (madeHolder_)
+            ::rmdir((home_ + "/.pki").c_str());
+    }
+
+private:
+    // Anything there, even a broken link, or a name that cannot be looked
+    // at, counts as the operator's.
+    static bool Missing(const std::string& path)
+    {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+    }
+
+    std::string home_;
+    bool madeHolder_ = false;
+    bool madeDatabase_ = false;
+};
+
 // Each view has an off-the-record profile of its own (made without a storage
 // name): cookies, cache and web storage live in memory and go with the
 // window. The tool writes no files but its own two.
 class UpdatesView : public QWebEngineView {
 public:
-    explicit UpdatesView(QWidget* parent) : QWebEngineView(parent), profile_(std::make_unique<QWebEngineProfile>())
+    UpdatesView(QWidget* parent, const CertificateFolders& certificateFolders)
+        : QWebEngineView(parent), certificateFolders_(certificateFolders),
+          profile_(std::make_unique<QWebEngineProfile>())
     {
         // Chromium makes directories for an off-the-record profile all the
         // same (for the old Web SQL databases, as soon as a page uses any
@@ -81,6 +148,7 @@ public:
         profile_->setUrlRequestInterceptor(&guard_);
         page_ = std::make_unique<UpdatesPage>(profile_.get(), guard_);
         setPage(page_.get());
+        connect(page_.get(), &QWebEnginePage::loadFinished, this, [this] { certificateFolders_.removeMade(); });
     }
     UpdatesView(const UpdatesView&) = delete;
     UpdatesView& operator=(const UpdatesView&) = delete;
@@ -90,28 +158,17 @@ public:
     {
         page_.reset();
         profile_.reset();
+        certificateFolders_.removeMade();
     }
 
     void loadAddress(const QUrl& address) { page_->loadAddress(address); }
 
 private:
+    const CertificateFolders& certificateFolders_;
     LocalFileGuard guard_;
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<UpdatesPage> page_;
 };
-
-// Chromium checks a page's certificate with NSS, which it opens the first
-// time an https page is loaded, with a database in ~/.pki/nssdb that it makes
-// when there is none (cert9.db, key4.db, pkcs11.txt). NSS opened before it,
-// without a database, stays so: Chromium finds it open, uses it as it is,
-// and only adds the system's root certificates, in memory. What is left is
-// the empty directory ~/.pki/nssdb, which Chromium makes before it opens
-// NSS, whatever it then finds; there is no switch for it.
-void KeepCertificatesInMemory()
-{
-    if (!NSS_IsInitialized())
-        NSS_NoDB_Init(nullptr);
-}
 
 }  // namespace
 
@@ -128,9 +185,13 @@ public:
     {
         KeepCertificatesInMemory();
         QWebEngineProfile starting;
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { certificateFolders_.removeMade(); });
     }
 
-    Result<QWidget*> createView(QWidget* parent) override { return static_cast<QWidget*>(new UpdatesView(parent)); }
+    Result<QWidget*> createView(QWidget* parent) override
+    {
+        return static_cast<QWidget*>(new UpdatesView(parent, certificateFolders_));
+    }
 
     Status navigate(QWidget* view, const QUrl& url) override
     {
@@ -140,6 +201,10 @@ public:
         web->loadAddress(url);
         return {};
     }
+
+private:
+    // Noted as the module is made, before its engine starts.
+    CertificateFolders certificateFolders_;
 };
 
 }  // namespace orvane::browser

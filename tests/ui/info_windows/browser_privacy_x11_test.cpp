@@ -1,8 +1,11 @@
 // The Updates window's browser leaves nothing behind and reaches no local
 // file, on a real X server with the real browser module:
-// - the test runs with a home and XDG directories of its own, and opening
-//   Updates (the bundled page; a served page that stores a cookie and web
-//   storage) adds or changes nothing in them;
+// - the test runs with a home and XDG directories of its own, and once an
+//   Updates window (the bundled page; a served page that stores a cookie and
+//   web storage or fetches over https) has closed, they hold exactly what
+//   they held; an operator's own certificate folders stay as they were,
+//   neither read nor written (each such home in a run of its own, as the
+//   browser notes what is there when it starts);
 // - a page, wherever it comes from, cannot read or open a local file;
 // - the environment the browser needed to start does not reach the programs
 //   the tool starts afterwards (Save's xdg-open and the editor it opens).
@@ -29,9 +32,12 @@
 #include <QUrlQuery>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -41,11 +47,18 @@ namespace {
 constexpr int PageTimeout = 30000;
 const QString BundledTitle = QStringLiteral("OrvaneDED " ORVANE_VERSION " updates");
 
-// Where programs keep what they keep: a home and the XDG directories, all
-// new and empty, set before the application starts.
+// What an operator's home may hold where Chromium keeps certificates, named
+// by ORVANE_TEST_HOME_HOLDS for a run of its own: "" (nothing), "empty pki"
+// (an empty ~/.pki) or "database" (~/.pki/nssdb with a database file).
+const char* const HomeHolds = "ORVANE_TEST_HOME_HOLDS";
+const QByteArray OperatorsDatabase = "the operator's own certificates\n";
+
+// Where programs keep what they keep: a home and the XDG directories, new
+// and empty but for the operator's folders asked for, set before the
+// application starts.
 class FreshHome {
 public:
-    FreshHome()
+    explicit FreshHome(const QByteArray& holds)
     {
         for (const auto& [variable, name] : Directories) {
             const QString path = root_.filePath(QString::fromLatin1(name));
@@ -54,13 +67,28 @@ public:
         }
         // Qt wants the runtime directory private.
         ::chmod(QFile::encodeName(root_.filePath(QStringLiteral("runtime"))).constData(), 0700);
+        if (holds == "empty pki") {
+            made_ = ::mkdir(QFile::encodeName(root_.filePath(QStringLiteral("home/.pki"))).constData(), 0750) == 0;
+        } else if (holds == "database") {
+            // Modes Chromium would not give, and a file with the name of the
+            // database NSS would open.
+            const QString folder = root_.filePath(QStringLiteral("home/.pki/nssdb"));
+            made_ = QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), 0751) == 0
+                    && WriteFile(folder + QStringLiteral("/cert9.db"), OperatorsDatabase)
+                    && ::chmod(QFile::encodeName(folder + QStringLiteral("/cert9.db")).constData(), 0604) == 0;
+            database_ = folder;
+        } else {
+            made_ = holds.isEmpty();
+        }
     }
 
-    bool ok() const { return root_.isValid(); }
+    bool ok() const { return root_.isValid() && made_; }
     QString path() const { return root_.path(); }
+    // The operator's certificate folder, when the home was made with one.
+    QString database() const { return database_; }
 
-    // Every entry below the root, with its size and time of change for a
-    // file: what was added or changed shows as a new line.
+    // Every entry below the root with its mode, and with its size and time of
+    // change for a file: what was added or changed shows as a new line.
     QStringList listing() const
     {
         QStringList entries;
@@ -69,6 +97,9 @@ public:
         while (it.hasNext()) {
             const QFileInfo info(it.next());
             QString entry = QDir(root_.path()).relativeFilePath(info.filePath());
+            struct stat status {};
+            ::lstat(QFile::encodeName(info.filePath()).constData(), &status);
+            entry += QStringLiteral(" %1").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
             if (!info.isDir()) {
                 entry += QStringLiteral(" %1 bytes, %2")
                              .arg(info.size())
@@ -90,6 +121,55 @@ private:
         {"XDG_RUNTIME_DIR", "runtime"},
     };
     QTemporaryDir root_;
+    bool made_ = false;
+    QString database_;
+};
+
+// Whatever opens, reads, writes, renames or changes the mode of a folder's
+// files, or adds or takes one away. Listing the folder (which opens it)
+// does not count; looking at a file's size and time, as the listing does,
+// shows nothing.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder) : folder_(folder), watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        constexpr uint32_t touched = IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_OPEN | IN_CREATE | IN_DELETE | IN_MOVE
+                                     | IN_DELETE_SELF | IN_MOVE_SELF;
+        watching_ = watch_ >= 0 && ::inotify_add_watch(watch_, QFile::encodeName(folder).constData(), touched) >= 0;
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    ~FolderWatch()
+    {
+        if (watch_ >= 0)
+            ::close(watch_);
+    }
+
+    bool watching() const { return watching_; }
+
+    QStringList events() const
+    {
+        QStringList seen;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length = 0;
+        while ((length = ::read(watch_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                const bool listed = event->len == 0 && (event->mask & (IN_OPEN | IN_ACCESS));
+                if (!listed)
+                    seen.append(QStringLiteral("%1/%2: event 0x%3")
+                                    .arg(folder_, QString::fromLocal8Bit(event->len ? event->name : ""))
+                                    .arg(event->mask, 0, 16));
+            }
+        }
+        return seen;
+    }
+
+private:
+    QString folder_;
+    int watch_;
+    bool watching_ = false;
 };
 
 QStringList Added(const QStringList& before, const QStringList& after)
@@ -99,6 +179,18 @@ QStringList Added(const QStringList& before, const QStringList& after)
         if (!before.contains(entry))
             added.append(entry);
     return added;
+}
+
+// Lines of after that are not in before with "+", and of before that are no
+// longer in after with "-".
+QStringList Changes(const QStringList& before, const QStringList& after)
+{
+    QStringList changes;
+    for (const QString& entry : Added(before, after))
+        changes.append(QStringLiteral("+ ") + entry);
+    for (const QString& entry : Added(after, before))
+        changes.append(QStringLiteral("- ") + entry);
+    return changes;
 }
 
 QByteArray Resource(const QString& name)
@@ -177,6 +269,8 @@ private slots:
 
     void nothingKeptOnDisk_data();
     void nothingKeptOnDisk();
+    void operatorsFoldersStay_data();
+    void operatorsFoldersStay();
     void nextWindowFindsNothing();
     void environmentAsBefore();
     void programsStartedLaterGetNoBrowserVariables();
@@ -202,6 +296,8 @@ private:
     HttpsServer https_{files_.path()};
     std::unique_ptr<Desk> desk_;
     QStringList environment_;
+    // The home and XDG directories before the first Updates window.
+    QStringList start_;
 };
 
 void BrowserPrivacyTest::initTestCase()
@@ -237,6 +333,9 @@ void BrowserPrivacyTest::initTestCase()
 
     desk_ = std::make_unique<Desk>();
     QVERIFY(desk_->show());
+    // Once the main window is up: where there is no session bus, the first
+    // window's accessibility starts one, which writes below the home.
+    start_ = home_.listing();
 }
 
 void BrowserPrivacyTest::cleanup()
@@ -285,29 +384,39 @@ void BrowserPrivacyTest::nothingKeptOnDisk_data()
 
 namespace {
 
-// The one thing Qt WebEngine adds that cannot be kept off the disk: the empty
-// directory where Chromium keeps certificates, made before it looks at one.
-QStringList WithoutCertificateDirectory(QStringList added)
+// While a window is open Qt WebEngine may have made the empty folders where
+// Chromium keeps certificates (it makes them before it looks at one), and
+// nothing else.
+QStringList WithoutCertificateFolders(QStringList added)
 {
-    for (const char* directory : {"home/.pki", "home/.pki/nssdb"})
-        added.removeAll(QLatin1String(directory));
+    added.removeIf([](const QString& entry) {
+        const QString path = entry.section(QLatin1Char(' '), 0, 0);
+        return (path == QLatin1String("home/.pki") || path == QLatin1String("home/.pki/nssdb"))
+               && !entry.contains(QLatin1String(" bytes, "));
+    });
     return added;
 }
 
 }  // namespace
 
-// Open, shown for a while and closed: the home holds what it held.
+// Open, shown for a while and closed: the home holds what it held before the
+// first Updates window, to the mode of each folder.
 void BrowserPrivacyTest::nothingKeptOnDisk()
 {
     QFETCH(QString, address);
     QFETCH(QString, title);
+
+    // Taken before the window, whose browser lists its folder.
+    const std::unique_ptr<FolderWatch> database
+        = home_.database().isEmpty() ? nullptr : std::make_unique<FolderWatch>(home_.database());
+    QVERIFY(!database || database->watching());
 
     const QStringList before = home_.listing();
     const QPointer<ui::Form1> updates = OpenUpdates(address, title);
     QVERIFY(updates);
     // Time to draw and for whatever a browser writes in the background.
     QTest::qWait(2000);
-    QStringList added = WithoutCertificateDirectory(Added(before, home_.listing()));
+    QStringList added = WithoutCertificateFolders(Added(before, home_.listing()));
     QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("written while open:\n") + added.join(QLatin1Char('\n'))));
 
     // Nor are cookies kept in memory beyond their window: the windows of
@@ -319,8 +428,47 @@ void BrowserPrivacyTest::nothingKeptOnDisk()
     updates->close();
     QTRY_VERIFY(!updates);
     QTest::qWait(1000);
-    added = WithoutCertificateDirectory(Added(before, home_.listing()));
-    QVERIFY2(added.isEmpty(), qPrintable(QStringLiteral("written on closing:\n") + added.join(QLatin1Char('\n'))));
+    const QStringList changes = Changes(start_, home_.listing());
+    QVERIFY2(changes.isEmpty(), qPrintable(QStringLiteral("left on closing:\n") + changes.join(QLatin1Char('\n'))));
+    if (database) {
+        const QStringList touched = database->events();
+        QVERIFY2(touched.isEmpty(), qPrintable(touched.join(QLatin1Char('\n'))));
+        QCOMPARE(FileBytes(home_.database() + QStringLiteral("/cert9.db")), OperatorsDatabase);
+    }
+}
+
+// The folders where Chromium keeps certificates, when the operator has them
+// before the tool starts: the https row again, in a run of its own with such
+// a home.
+void BrowserPrivacyTest::operatorsFoldersStay_data()
+{
+    QTest::addColumn<QByteArray>("holds");
+
+    QTest::newRow("own ~/.pki/nssdb with a database in it") << QByteArray("database");
+    QTest::newRow("own empty ~/.pki") << QByteArray("empty pki");
+}
+
+void BrowserPrivacyTest::operatorsFoldersStay()
+{
+    QFETCH(QByteArray, holds);
+    if (qEnvironmentVariableIsSet(HomeHolds))
+        QSKIP("a run for one home");
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(HomeHolds), QString::fromLatin1(holds));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("nothingKeptOnDisk:served page fetching over https")});
+    QVERIFY(run.waitForFinished(150000));
+    const QByteArray output = run.readAll();
+    const bool passed
+        = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0
+          && output.contains("PASS   : BrowserPrivacyTest::nothingKeptOnDisk(served page fetching over https)");
+    if (!passed)
+        qWarning("the run with that home said:\n%s", output.constData());
+    QVERIFY(passed);
 }
 
 // A window finds nothing that an earlier one kept in memory: the page that
@@ -440,7 +588,7 @@ void BrowserPrivacyTest::pageReadsNoLocalFile()
 
 int main(int argc, char* argv[])
 {
-    const FreshHome home;
+    const FreshHome home(qgetenv(HomeHolds));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     BrowserPrivacyTest test(home);
