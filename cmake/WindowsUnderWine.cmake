@@ -151,8 +151,6 @@ ExternalProject_Add(orvane_windows
 
 # ---- Tests -----------------------------------------------------------------
 
-set(_orvane_wine_prefix "${CMAKE_BINARY_DIR}/wine-prefix")
-
 # As Wine's Windows programs name a file of this host: the Z: drive is /.
 function(_orvane_windows_path out path)
     string(REPLACE "/" "\\" path "${path}")
@@ -183,24 +181,30 @@ _orvane_windows_path(_orvane_associations_windows "${_orvane_associations}")
 # Debian libc.
 set(_orvane_wine_environment
     "LC_ALL=C.UTF-8"
-    "WINEPREFIX=${_orvane_wine_prefix}"
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=")
 set(_orvane_wine_environment_changes
     "DISPLAY=unset:"
     "WAYLAND_DISPLAY=unset:")
 
-# Every test that runs programs in the prefix holds its lock: the tests on the
-# display stop the prefix's server before and after them (see
-# tests/windows/in-wine-xsession.sh), which must not happen under another test.
+# Every test that runs programs in a prefix holds that prefix's lock: the
+# tests on the display stop the prefix's server before and after them (see
+# tests/windows/in-wine-xsession.sh), which must not happen under another
+# test. PREFIX names the prefix's folder in this build, and its lock
+# (wine-prefix unless given); LOCKS are other locks the test holds. The
+# prefix and its lock are named here only, so that a test cannot hold one
+# prefix's lock while it works in the other.
 function(_orvane_wine_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "COMMAND;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;PREFIX" "COMMAND;LOCKS;PROPERTIES")
+    if(NOT arg_PREFIX)
+        set(arg_PREFIX wine-prefix)
+    endif()
     add_test(NAME ${name} COMMAND ${arg_COMMAND})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${_orvane_wine_environment}"
+        ENVIRONMENT "${_orvane_wine_environment};WINEPREFIX=${CMAKE_BINARY_DIR}/${arg_PREFIX}"
         ENVIRONMENT_MODIFICATION "${_orvane_wine_environment_changes}"
         TIMEOUT ${arg_TIMEOUT}
-        RESOURCE_LOCK wine-prefix
+        RESOURCE_LOCK "${arg_PREFIX};${arg_LOCKS}"
         LABELS windows
         ${arg_PROPERTIES})
 endfunction()
@@ -314,9 +318,9 @@ _orvane_wine_test(windows.program
         sh "${_orvane_keys_dir}" "${_orvane_package_zip}" "${WINE64_EXECUTABLE}"
         "${_orvane_windows_build}/tests/windows/orvane_program_tests.exe"
     TIMEOUT 120
+    LOCKS x11-desktop
     PROPERTIES
-        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
-        RESOURCE_LOCK "wine-prefix;x11-desktop")
+        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}")
 set_property(TEST windows.program APPEND PROPERTY ENVIRONMENT "ORVANE_PROGRAM=${_orvane_keys_program}")
 
 # The window tests, built for Windows and run under Wine on the windows
@@ -334,7 +338,7 @@ _orvane_windows_path(_orvane_windows_artifacts "${CMAKE_BINARY_DIR}/artifacts/wi
 # scaled to 125 and 150 % (windows.ui.NAME.at_125): Wine keeps QT_* variables
 # from a Windows program, so the test reads ORVANE_TEST_SCALE itself.
 function(_orvane_windows_ui_test name test)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "FIXTURES;LOCK;ENVIRONMENT")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "PREFIX" "FIXTURES;ENVIRONMENT")
     set(_variants ":")
     if(test IN_LIST ORVANE_WINDOWS_UI_TESTS_SCALED)
         list(APPEND _variants ".at_125:1.25" ".at_150:1.5")
@@ -347,8 +351,10 @@ function(_orvane_windows_ui_test name test)
             COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/qt-test-under-wine.sh"
                 "${WINE64_EXECUTABLE}" "${_orvane_windows_qt}" "${_orvane_runtime_dirs}"
                 "${_orvane_windows_build}/tests/ui/${test}.exe"
-            TIMEOUT 300)
-        set_tests_properties(${name}${_suffix} PROPERTIES FIXTURES_REQUIRED "${arg_FIXTURES}" RESOURCE_LOCK "${arg_LOCK}")
+            TIMEOUT 300
+            PREFIX ${arg_PREFIX}
+            LOCKS x11-desktop)
+        set_tests_properties(${name}${_suffix} PROPERTIES FIXTURES_REQUIRED "${arg_FIXTURES}")
         # Variables a test sets for itself, after (and so over) the shared ones.
         set_property(TEST ${name}${_suffix} APPEND PROPERTY ENVIRONMENT ${arg_ENVIRONMENT})
         if(_factor)
@@ -360,7 +366,6 @@ endfunction()
 foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS)
     _orvane_windows_ui_test(windows.ui.${_orvane_test} ${_orvane_test}
         FIXTURES ${_orvane_on_display_fixtures}
-        LOCK wine-prefix x11-desktop
         ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}"
             ${ORVANE_WINDOWS_UI_TEST_ENVIRONMENT_${_orvane_test}})
 endforeach()
@@ -371,21 +376,19 @@ endforeach()
 _orvane_wine_test(windows.wine_prefix_without_fonts
     COMMAND "${WINE64_EXECUTABLE}" wineboot --init
     TIMEOUT 180
+    PREFIX wine-prefix-without-fonts
     PROPERTIES FIXTURES_SETUP WinePrefixWithoutFonts)
 _orvane_wine_test(windows.wine_shutdown_without_fonts
     COMMAND sh -c "\"$0\" -k || true" "${WINESERVER_EXECUTABLE}"
     TIMEOUT 60
+    PREFIX wine-prefix-without-fonts
     PROPERTIES FIXTURES_CLEANUP WinePrefixWithoutFonts)
-# The prefix they name comes after (and so over) the shared one.
 foreach(_orvane_test IN LISTS ORVANE_WINDOWS_UI_TESTS_WITHOUT_FONTS)
     _orvane_windows_ui_test(windows.ui.${_orvane_test}.without_fonts ${_orvane_test}
         FIXTURES WinePrefixWithoutFonts x11
-        LOCK wine-prefix-without-fonts x11-desktop
-        ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}-without-fonts"
-            "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-without-fonts")
+        PREFIX wine-prefix-without-fonts
+        ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${_orvane_windows_artifacts}-without-fonts")
 endforeach()
-set_tests_properties(windows.wine_prefix_without_fonts windows.wine_shutdown_without_fonts
-    PROPERTIES RESOURCE_LOCK wine-prefix-without-fonts)
 
 # The unzipped package driven by mouse and keyboard, as an operator would.
 find_program(XDOTOOL_EXECUTABLE xdotool)
@@ -399,6 +402,6 @@ _orvane_wine_test(windows.operator
         "${WINE64_EXECUTABLE}" "${_orvane_package_zip}" "${CMAKE_BINARY_DIR}/windows-operator-test"
         "${CMAKE_BINARY_DIR}/artifacts"
     TIMEOUT 300
+    LOCKS x11-desktop
     PROPERTIES
-        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}"
-        RESOURCE_LOCK "wine-prefix;x11-desktop")
+        FIXTURES_REQUIRED "${_orvane_on_display_fixtures}")

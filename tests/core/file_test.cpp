@@ -32,6 +32,7 @@ namespace orvane::platform {
 namespace {
 
 using orvane::testing::ReadBytes;
+using orvane::testing::TempBaseOtherUsersReach;
 using orvane::testing::TempDir;
 using orvane::testing::WriteBytes;
 
@@ -139,7 +140,7 @@ TEST(ReplaceWholeFile, AWriteThatFailsHalfwayKeepsTheOldFile)
 
 TEST(ReplaceWholeFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
 {
-    TempDir dir;
+    TempDir dir{TempBaseOtherUsersReach()};
     const std::string path = dir.file("Init.TXT");
     WriteBytes(path, "old");
     ASSERT_EQ(::chmod(dir.str().c_str(), 0555), 0);
@@ -173,7 +174,7 @@ TEST(ReplaceWholeFile, AWritableFileInADirectoryThatTakesNoNewFileIsRewrittenInP
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempDir dir{TempBaseOtherUsersReach()};
         const std::string path = dir.file("Init.TXT");
         const std::string old = "the old script, a little longer than one line";
         WriteBytes(path, old);
@@ -409,7 +410,7 @@ TEST(ReplaceWholeFile, AsRootKeepsTheOwnerGroupAndPermissionsButNoSpecialBits)
 // where it is one of the user's own, and its permissions.
 TEST(ReplaceWholeFile, AnOrdinaryUserKeepsTheModeOfAFileInAnotherUsersDirectory)
 {
-    TempDir dir;
+    TempDir dir{TempBaseOtherUsersReach()};
     const std::string shared = dir.file("shared");
     ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);

@@ -40,7 +40,8 @@ protected:
         return SaveInitFile(std::move(script), start, system);
     }
 
-    TempDir dir;
+    // Reached by the unprivileged child of the messages' test.
+    TempDir dir{orvane::testing::TempBaseOtherUsersReach()};
     TestSystem system{dir.str()};
 };
 

@@ -83,8 +83,9 @@ bool IsLink(const std::string& path)
 class LinkTest : public ::testing::TestWithParam<Writer> {
 protected:
     const Writer& writer = GetParam();
-    TempDir dir;
-    TempDir elsewhere;
+    // Reached by the unprivileged children of the tests below.
+    TempDir dir{testing::TempBaseOtherUsersReach()};
+    TempDir elsewhere{testing::TempBaseOtherUsersReach()};
     std::string file = dir.file(writer.fileName);
 };
 

@@ -10,6 +10,11 @@
 #include <random>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace orvane::testing {
 
 class TempDir {
@@ -41,6 +46,27 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Where a test keeps its files when a child of it becomes another user (as
+// root, tests/core/child_process.h): the temporary directory, unless a
+// folder above it is closed to other users, as root's home is to a build
+// tree in it; then the system's /tmp, which everyone may enter.
+inline std::filesystem::path TempBaseOtherUsersReach()
+{
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+#ifndef _WIN32
+    if (::geteuid() != 0)
+        return base;
+    for (std::filesystem::path folder = std::filesystem::absolute(base);; folder = folder.parent_path()) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return "/tmp";
+        if (folder == folder.root_path())
+            break;
+    }
+#endif
+    return base;
+}
 
 inline std::string ReadBytes(const std::string& path)
 {

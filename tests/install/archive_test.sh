@@ -45,30 +45,53 @@ report=$(desktop-file-validate "$entry" 2>&1) || true
 # names; --remove takes both out again. xdg-utils also keeps files of its own
 # in the home, which is the test's.
 menu="$work/data/applications/$id.desktop"
-mkdir "$work/home"
 as_user() {
     HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/home/.config" "$@"
 }
-as_user "$folder/install-desktop-entry" >/dev/null
-for written in "$entry" "$menu"; do
-    report=$(desktop-file-validate "$written" 2>&1) || true
-    [ -z "$report" ] || fail "desktop-file-validate on $written: $report"
-    [ "$(desktop_exec "$written")" = "\"$folder/OrvaneDED\"" ] ||
-        fail "$written starts $(desktop_exec "$written"), not $folder/OrvaneDED"
+# Where gtk-update-icon-cache is missing, as on a bare system, xdg-utils
+# also writes for old GNOME into ~/.icons: a PATH that has everything but it.
+bare_path="$work/bin-without-icon-cache"
+mkdir "$bare_path"
+old_ifs=$IFS
+IFS=:
+for dir in $PATH; do
+    # A name found twice on PATH keeps its first place's program.
+    [ -n "$(ls -A "$dir" 2>/dev/null)" ] && ln -s "$dir"/* "$bare_path/" 2>/dev/null || true
 done
-grep -qxF "Icon=$id" "$menu" || fail "the menu entry does not name the icon $id: $(grep '^Icon=' "$menu")"
-for size in 16 32 48 64 256; do
-    cmp -s "$folder/share/icons/hicolor/${size}x$size/apps/$id.png" \
-        "$work/data/icons/hicolor/${size}x$size/apps/$id.png" || fail "the ${size}x$size icon is not in the user's theme"
-done
-as_user "$folder/install-desktop-entry" --remove >/dev/null
-[ ! -e "$menu" ] || fail "--remove left $menu"
-left=$(find "$work/data/icons" -name "$id.png" 2>/dev/null || true)
-[ -z "$left" ] || fail "--remove left the icons $left"
-# Nor anything of xdg-utils' own: its menu file, the folders it made (but
-# the configuration folder itself, which a real home always has).
-left=$(find "$work/data" "$work/home" -mindepth 1 ! -path "$work/home/.config")
-[ -z "$left" ] || fail "--remove left $left"
+IFS=$old_ifs
+rm -f "$bare_path/gtk-update-icon-cache"
+# PATH, and a ~/.icons folder the user had before ("own") or none ("none").
+menu_round_trip() {
+    rm -rf "$work/home" "$work/data"
+    mkdir "$work/home"
+    [ "$2" = none ] || mkdir "$work/home/.icons"
+    PATH=$1 as_user "$folder/install-desktop-entry" >/dev/null
+    for written in "$entry" "$menu"; do
+        report=$(desktop-file-validate "$written" 2>&1) || true
+        [ -z "$report" ] || fail "desktop-file-validate on $written: $report"
+        [ "$(desktop_exec "$written")" = "\"$folder/OrvaneDED\"" ] ||
+            fail "$written starts $(desktop_exec "$written"), not $folder/OrvaneDED"
+    done
+    grep -qxF "Icon=$id" "$menu" || fail "the menu entry does not name the icon $id: $(grep '^Icon=' "$menu")"
+    for size in 16 32 48 64 256; do
+        cmp -s "$folder/share/icons/hicolor/${size}x$size/apps/$id.png" \
+            "$work/data/icons/hicolor/${size}x$size/apps/$id.png" || fail "the ${size}x$size icon is not in the user's theme"
+    done
+    PATH=$1 as_user "$folder/install-desktop-entry" --remove >/dev/null
+    [ ! -e "$menu" ] || fail "--remove left $menu"
+    left=$(find "$work/data/icons" "$work/home/.icons" -name "$id.png" 2>/dev/null || true)
+    [ -z "$left" ] || fail "--remove left the icons $left"
+    # Nor anything of xdg-utils' own: its menu file, the folders and links it
+    # made (but the configuration folder itself, which a real home always
+    # has, and the user's own ~/.icons).
+    keep=$work/home/.config
+    [ "$2" = none ] || keep=$work/home/.icons
+    left=$(find "$work/data" "$work/home" -mindepth 1 ! -path "$work/home/.config" ! -path "$keep")
+    [ -z "$left" ] || fail "--remove left $left (PATH $1, ~/.icons: $2)"
+}
+menu_round_trip "$PATH" none
+menu_round_trip "$bare_path" none
+menu_round_trip "$bare_path" own
 
 # Started in the folder as ./OrvaneDED, as an operator does from a terminal,
 # and from the menu of a desktop of its own, as a desktop launches it.
