@@ -13,6 +13,7 @@
 # `cpack` (or tools/dev package) makes OrvaneDED-<version>-linux-x64.tar.gz,
 # the same bytes from the same commit.
 # The Windows package is the Windows build's own (cmake/WindowsProgram.cmake).
+# Their tests are in tests/install.
 
 if(WIN32 OR NOT ORVANE_BUILD_UI)
     return()
@@ -126,7 +127,3 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/ArchiveEntry.cmake")
 set(CPACK_ORVANE_ARCHIVE_ENTRY "share/applications/${ORVANE_APP_ID}.desktop")
 include(CPack)
-
-if(ORVANE_BUILD_TESTS AND BUILD_TESTING)
-    add_subdirectory(tests/install)
-endif()

@@ -10,12 +10,12 @@ if(NOT WIN32)
         list(GET _scale 1 _factor)
         add_test(NAME ui.captions_fit_test.at_${_percent} COMMAND captions_fit_test)
         add_test(NAME ui.captions_fit_x11_test.at_${_percent}
-                 COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/in-xsession.sh ${ORVANE_XSESSION_STATE}
-                         $<TARGET_FILE:captions_fit_x11_test>)
+                 COMMAND ${ORVANE_IN_XSESSION} $<TARGET_FILE:captions_fit_x11_test>)
         set_tests_properties(ui.captions_fit_test.at_${_percent} PROPERTIES LABELS ui
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANE_TEST_SCALE=${_factor}")
         set_tests_properties(ui.captions_fit_x11_test.at_${_percent} PROPERTIES
-            FIXTURES_REQUIRED x11 RESOURCE_LOCK x11-desktop LABELS "ui;x11" ENVIRONMENT "ORVANE_TEST_SCALE=${_factor}")
+            LABELS "ui;x11" ENVIRONMENT "ORVANE_TEST_SCALE=${_factor}")
+        orvane_on_x11_desktop(ui.captions_fit_x11_test.at_${_percent})
         foreach(_test ui.captions_fit_test.at_${_percent} ui.captions_fit_x11_test.at_${_percent})
             set_property(TEST ${_test} APPEND PROPERTY ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts")
         endforeach()
@@ -44,9 +44,9 @@ orvane_ui_test(NAME window_memory_test LINUX SOURCES window_test_support.h all_w
 # accessibility bus of the test's own, the program itself on the X session.
 if(NOT WIN32)
     add_test(NAME ui.atspi_tree_test
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/in-xsession.sh ${ORVANE_XSESSION_STATE}
+             COMMAND ${ORVANE_IN_XSESSION}
                      ${CMAKE_CURRENT_SOURCE_DIR}/all_windows/atspi_tree_test.sh $<TARGET_FILE:OrvaneDED>
                      ${CMAKE_CURRENT_SOURCE_DIR}/all_windows/atspi_tree_test.py)
-    set_tests_properties(ui.atspi_tree_test PROPERTIES FIXTURES_REQUIRED x11 RESOURCE_LOCK x11-desktop
-                         LABELS "ui;x11" TIMEOUT 120)
+    set_tests_properties(ui.atspi_tree_test PROPERTIES LABELS "ui;x11" TIMEOUT 120)
+    orvane_on_x11_desktop(ui.atspi_tree_test)
 endif()

@@ -1,13 +1,15 @@
 # The main window and the message of the day window.
 orvane_ui_test(NAME main_window_test SOURCES window_test_support.h main_window/main_window_test.cpp)
-orvane_ui_test(NAME main_window_layout_test SOURCES window_test_support.h main_window/layout_test.cpp)
+orvane_ui_test(NAME main_window_layout_test SOURCES window_test_support.h main_window/main_window_layout_test.cpp)
 orvane_ui_test(NAME motd_window_test SOURCES window_test_support.h main_window/motd_window_test.cpp)
 # The arrow keys in the option groups.
-orvane_ui_test(NAME option_keys_test SOURCES window_test_support.h main_window/option_keys_test.cpp)
+orvane_ui_test(NAME main_window_option_keys_test SOURCES window_test_support.h
+    main_window/main_window_option_keys_test.cpp)
 
 # On the private X session with openbox: the start-up minimise, the window
 # manager hints, screenshots.
-orvane_ui_test(NAME main_window_x11_test X11 SOURCES window_test_support.h main_window/x11_test.cpp LIBS X11::X11)
+orvane_ui_test(NAME main_window_x11_test X11 SOURCES window_test_support.h main_window/main_window_x11_test.cpp
+    LIBS X11::X11)
 
 # The program started without a display, and with a platform named on its
 # command line.
@@ -41,17 +43,18 @@ endif()
 # program on the private X session, under strace.
 if(NOT WIN32)
     add_test(NAME ui.failing_disk_x11_test
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/x11/in-xsession.sh ${ORVANE_XSESSION_STATE}
+             COMMAND ${ORVANE_IN_XSESSION}
                      ${CMAKE_CURRENT_SOURCE_DIR}/main_window/failing_disk_test.sh $<TARGET_FILE:OrvaneDED>)
-    set_tests_properties(ui.failing_disk_x11_test PROPERTIES
-        FIXTURES_REQUIRED x11 RESOURCE_LOCK x11-desktop LABELS "ui;x11" TIMEOUT 120
+    set_tests_properties(ui.failing_disk_x11_test PROPERTIES LABELS "ui;x11" TIMEOUT 120
         ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts")
+    orvane_on_x11_desktop(ui.failing_disk_x11_test)
 endif()
 
 # Real pointer clicks and key presses through the X server (xdotool): on the
 # private X session here, and, built for Windows, under Wine on the same
 # session (main_window_desktop_test in under_wine.cmake).
-orvane_ui_test(NAME main_window_desktop_x11_test X11 SOURCES window_test_support.h main_window/desktop_test.cpp)
+orvane_ui_test(NAME main_window_desktop_x11_test X11
+    SOURCES window_test_support.h main_window/main_window_desktop_test.cpp)
 if(WIN32)
-    orvane_ui_test(NAME main_window_desktop_test SOURCES window_test_support.h main_window/desktop_test.cpp)
+    orvane_ui_test(NAME main_window_desktop_test SOURCES window_test_support.h main_window/main_window_desktop_test.cpp)
 endif()

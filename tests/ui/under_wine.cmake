@@ -1,24 +1,24 @@
 # The window tests that are also built for Windows and run under Wine on the
 # windows platform, as windows.ui.NAME: the one list of them, read by
 # tests/ui/CMakeLists.txt (the Windows build builds these) and by
-# cmake/WindowsUnderWine.cmake (the host build runs them). A test that needs
+# tests/windows/host_tests.cmake (the host build runs them). A test that needs
 # the X session or Linux itself (X11, LINUX) cannot be here.
 set(ORVANE_WINDOWS_UI_TESTS
     main_window_test
     main_window_layout_test
     motd_window_test
     script_box_test
-    pickers_map_finder
-    pickers_game_types
-    pickers_typical_use
+    map_finder_test
+    game_type_picker_test
+    typical_use_test
     info_windows_test
     captions_fit_test
-    finder_list_text_test
+    map_finder_list_text_test
     operator_input_test
     program_icon_test
     web_browser_control_test
     accessible_tree_test
-    option_keys_test
+    main_window_option_keys_test
     plain_messages_test
     main_window_desktop_test)
 
@@ -27,7 +27,7 @@ set(ORVANE_WINDOWS_UI_TESTS
 # faces it carries.
 set(ORVANE_WINDOWS_UI_TESTS_WITHOUT_FONTS
     captions_fit_test
-    finder_list_text_test)
+    map_finder_list_text_test)
 
 # What a test sets for itself under Wine, over the Windows tests' own
 # environment. The Windows tests run with Wine's MSHTML off; the WebBrowser

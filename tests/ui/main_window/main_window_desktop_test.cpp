@@ -252,4 +252,4 @@ void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
 #endif
 
 QTEST_MAIN(DesktopTest)
-#include "desktop_test.moc"
+#include "main_window_desktop_test.moc"

@@ -187,4 +187,4 @@ void ControlCharactersTest::createMapAndSave(const QString& handedOn, const QStr
 }
 
 QTEST_MAIN(ControlCharactersTest)
-#include "control_characters_test.moc"
+#include "map_finder_control_characters_test.moc"

@@ -99,4 +99,4 @@ void OptionKeysTest::tabStillStopsOnceInAGroup()
 }
 
 QTEST_MAIN(OptionKeysTest)
-#include "option_keys_test.moc"
+#include "main_window_option_keys_test.moc"

@@ -271,4 +271,4 @@ private slots:
 };
 
 QTEST_MAIN(ListTextTest)
-#include "list_text_test.moc"
+#include "map_finder_list_text_test.moc"

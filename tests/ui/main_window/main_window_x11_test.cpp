@@ -476,4 +476,4 @@ void X11Test::screenshots()
 }
 
 QTEST_MAIN(X11Test)
-#include "x11_test.moc"
+#include "main_window_x11_test.moc"

@@ -350,4 +350,4 @@ void LayoutTest::coloursAsDrawn()
 }
 
 QTEST_MAIN(LayoutTest)
-#include "layout_test.moc"
+#include "main_window_layout_test.moc"
