@@ -400,7 +400,7 @@ endif()
 _orvane_wine_test(windows.operator
     COMMAND ${_orvane_in_xsession} "${PROJECT_SOURCE_DIR}/tests/windows/operator_test.sh"
         "${WINE64_EXECUTABLE}" "${_orvane_package_zip}" "${CMAKE_BINARY_DIR}/windows-operator-test"
-        "${CMAKE_BINARY_DIR}/artifacts"
+        "${CMAKE_BINARY_DIR}/artifacts" "${_orvane_windows_build}/orvane_layout_dump.exe"
     TIMEOUT 300
     LOCKS x11-desktop
     PROPERTIES

@@ -113,31 +113,15 @@ std::optional<QFont> FontOf(const ControlLayout& row)
         font = MsSansSerif(row.points);
         break;
     }
-    return row.kind == ControlKind::LineEdit ? WithLettersWhole(*font) : *font;
-}
-
-// The caption of a map option or a quick game-type button is its table's in the core.
-QString CaptionOf(const ControlLayout& row)
-{
-    if (row.kind == ControlKind::MapOption) {
-        if (row.name == script::CustomMap.option)
-            return Text(script::CustomMap.caption);
-        for (const script::MapEntry& map : script::MapTable)
-            if (row.name == map.option)
-                return Text(map.caption);
-    }
-    if (row.kind == ControlKind::GameTypeButton)
-        for (const script::QuickGameType& type : script::QuickGameTypes)
-            if (row.name == type.button)
-                return Text(type.caption);
-    return QString::fromUtf8(row.caption);
+    const bool typedInto = row.kind == ControlKind::LineEdit || row.kind == ControlKind::Password;
+    return typedInto ? WithLettersWhole(*font) : *font;
 }
 
 // One control of the main window's table, in its parent.
 QWidget* Build(const ControlLayout& row, QWidget* parent)
 {
     const QRect twips = Rect(row.twips);
-    const QString caption = CaptionOf(row);
+    const QString caption = Text(CaptionOf(row));
     QWidget* control = nullptr;
     switch (row.kind) {
     case ControlKind::Label:
@@ -148,6 +132,10 @@ QWidget* Build(const ControlLayout& row, QWidget* parent)
         break;
     case ControlKind::LineEdit:
         control = AddLineEdit(parent, row.name, twips);
+        break;
+    case ControlKind::Password:
+        control = AddLineEdit(parent, row.name, twips);
+        static_cast<QLineEdit*>(control)->setEchoMode(QLineEdit::Password);
         break;
     case ControlKind::Option:
     case ControlKind::MapOption:
@@ -296,8 +284,6 @@ void Fmr1::buildControls()
     LabelledBy(txt5, Label6);
     NameForReaders(txtc, QStringLiteral("Custom map name"));
     NameForReaders(txtgametypes, QStringLiteral("Game type"));
-    txt2->setEchoMode(QLineEdit::Password);
-    txt3->setEchoMode(QLineEdit::Password);
     // Each answer is heard with its question.
     using Question = std::pair<QLabel*, std::array<QRadioButton*, 2>>;
     for (const auto& [question, answers] : {Question{Label9, {optyes2, optno2}}, Question{Label8, {opty2, Option1}}})

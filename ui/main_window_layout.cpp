@@ -1,5 +1,7 @@
 #include "main_window_layout.h"
 
+#include "map_cycle.h"
+
 #include <algorithm>
 #include <array>
 
@@ -17,9 +19,9 @@ constexpr std::array Layout{
     ControlLayout{"Label2",       Label,          "Name",                    {4320,  120,  855,  375}, "form",   Trebuchet,   14.25},
     ControlLayout{"txt1a",        LineEdit,       "",                        {7320,  120, 2655,  375}, "form",   Inherited,    0},
     ControlLayout{"Label3",       Label,          "Password",                {4320,  600, 1215,  375}, "form",   Trebuchet,   14.25},
-    ControlLayout{"txt2",         LineEdit,       "",                        {7320,  600, 2655,  375}, "form",   Inherited,    0},
+    ControlLayout{"txt2",         Password,       "",                        {7320,  600, 2655,  375}, "form",   Inherited,    0},
     ControlLayout{"Label4",       Label,          "Rcon",                    {4320, 1080,  855,  375}, "form",   Trebuchet,   14.25},
-    ControlLayout{"txt3",         LineEdit,       "",                        {7320, 1080, 2655,  375}, "form",   Inherited,    0},
+    ControlLayout{"txt3",         Password,       "",                        {7320, 1080, 2655,  375}, "form",   Inherited,    0},
     ControlLayout{"Label5",       Label,          "Max Players",             {4320, 1560, 1695,  375}, "form",   Trebuchet,   14.25},
     ControlLayout{"txt4",         LineEdit,       "",                        {7320, 1560, 2655,  375}, "form",   Inherited,    0},
     ControlLayout{"Label6",       Label,          "Mapcycle Timeout",        {4320, 2040, 2415,  375}, "form",   Trebuchet,   14.25},
@@ -79,6 +81,22 @@ const ControlLayout* MainWindowControl(std::string_view name)
 {
     const auto found = std::ranges::find_if(Layout, [name](const ControlLayout& row) { return row.name == name; });
     return found == Layout.end() ? nullptr : &*found;
+}
+
+std::string_view CaptionOf(const ControlLayout& control)
+{
+    if (control.kind == MapOption) {
+        if (control.name == script::CustomMap.option)
+            return script::CustomMap.caption;
+        for (const script::MapEntry& map : script::MapTable)
+            if (control.name == map.option)
+                return map.caption;
+    }
+    if (control.kind == GameTypeButton)
+        for (const script::QuickGameType& type : script::QuickGameTypes)
+            if (control.name == type.button)
+                return type.caption;
+    return control.caption;
 }
 
 }  // namespace orvane::ui

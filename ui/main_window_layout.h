@@ -13,6 +13,7 @@ enum class ControlKind {
     Label,           // white text on the form's grey
     ScriptBox,       // the init script
     LineEdit,        // a single-line box
+    Password,        // a single-line box that hides what is typed
     Option,          // an option button with its caption beside the mark
     MapOption,       // an option of the map table, captioned there
     Button,          // a command button
@@ -38,7 +39,7 @@ struct TwipsBox {
 struct ControlLayout {
     const char* name;  // the control's objectName
     ControlKind kind;
-    const char* caption;  // empty where it has none or another table gives it
+    const char* caption;  // empty where it has none or the core's tables give it (CaptionOf)
     TwipsBox twips;       // relative to the parent
     const char* parent;   // "form" (the client area) or the frame's name
     Face face;
@@ -56,5 +57,9 @@ std::span<const ControlLayout> MainWindowLayout();
 
 // The row of the control so named; null where there is none.
 const ControlLayout* MainWindowControl(std::string_view name);
+
+// The control's caption, UTF-8: a map option's and a quick game-type
+// button's are those of the core's tables, which the script is written from.
+std::string_view CaptionOf(const ControlLayout& control);
 
 }  // namespace orvane::ui
