@@ -1,6 +1,8 @@
 // The two windows as their forms lay them out: every control's name, kind,
 // caption, place in twips (15 to a pixel), font and visibility; the window
-// sizes, menus and accessible names; and the colours as drawn.
+// sizes, menus and accessible names; and the colours as drawn. The form's
+// table is this test's own copy, and its twips are turned into pixels here,
+// so that a fault in the program's table or in its conversion is caught.
 #include "window_test_support.h"
 
 #include "controls.h"
@@ -58,6 +60,19 @@ int WhitePixels(const QImage& image, const QRect& area)
                 ++count;
         }
     return count;
+}
+
+// Twips to whole pixels as the form is shown at 100 %: 15 twips make a
+// pixel, and a part of a pixel counts as a pixel from the half up.
+int Pixels(int twips)
+{
+    const int whole = twips / 15;
+    return twips % 15 >= 8 ? whole + 1 : whole;
+}
+
+QRect InPixels(const QRect& twips)
+{
+    return {Pixels(twips.x()), Pixels(twips.y()), Pixels(twips.width()), Pixels(twips.height())};
 }
 
 QRect InParent(const QWidget* widget, const QWidget* ancestor)
@@ -206,7 +221,7 @@ void LayoutTest::controlsAsLaidOut()
     QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
     QCOMPARE(Caption(control), caption);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), ui::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(control->geometry(), InPixels(twips));
     // The form's font; where its caption would not fit in that, a narrower
     // cut of its face (named after it) or a smaller size.
     const QFont font = control->font();
@@ -227,7 +242,7 @@ void LayoutTest::windowsAsLaidOut()
     QCOMPARE(main->windowTitle(), QStringLiteral("Orvane Dedicated Server Ver 1.5"));
     // 10725 x 8565 twips of client area, below the menu bar.
     QCOMPARE(main->centralWidget()->objectName(), QStringLiteral("form"));
-    QCOMPARE(main->centralWidget()->size(), QSize(715, 571));
+    QCOMPARE(main->centralWidget()->size(), InPixels({0, 0, 10725, 8565}).size());
     QCOMPARE(main->centralWidget()->y(), main->menuBar()->geometry().bottom() + 1);
     const Qt::WindowFlags flags = main->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
@@ -237,7 +252,7 @@ void LayoutTest::windowsAsLaidOut()
 
     ui::frmmotd* motd = desk->motd();
     QCOMPARE(motd->windowTitle(), QStringLiteral("Message of the Day"));
-    QCOMPARE(motd->size(), QSize(497, 259));
+    QCOMPARE(motd->size(), QSize(497, 259));  // 7455 x 3885 twips
     QVERIFY(motd->isWindow());
     QVERIFY(!motd->parentWidget());
 }
