@@ -64,25 +64,19 @@ QWidget* Plain(const orvane::ui::ControlLayout& row)
     const std::string_view utf8 = orvane::ui::CaptionOf(row);
     const QString caption = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     switch (row.kind) {
-    case ControlKind::Label:
-        return new QLabel(caption);
-    case ControlKind::ScriptBox:
-        return new QPlainTextEdit;
-    case ControlKind::LineEdit:
-        return new QLineEdit;
+    case ControlKind::Label: return new QLabel(caption);
+    case ControlKind::ScriptBox: return new QPlainTextEdit;
+    case ControlKind::LineEdit: return new QLineEdit;
     case ControlKind::Password: {
         auto* edit = new QLineEdit;
         edit->setEchoMode(QLineEdit::Password);
         return edit;
     }
     case ControlKind::Option:
-    case ControlKind::MapOption:
-        return new QRadioButton(caption);
+    case ControlKind::MapOption: return new QRadioButton(caption);
     case ControlKind::Button:
-    case ControlKind::GameTypeButton:
-        return new QPushButton(caption);
-    case ControlKind::Frame:
-        return new QGroupBox(caption);
+    case ControlKind::GameTypeButton: return new QPushButton(caption);
+    case ControlKind::Frame: return new QGroupBox(caption);
     case ControlKind::Value: {
         auto* value = new QLabel;
         value->hide();
@@ -109,17 +103,10 @@ int main(int argc, char* argv[])
         widget->setParent(parents.value(QLatin1String(row.parent)));
         widget->setGeometry(orvane::ui::TwipsRect(row.twips.left, row.twips.top, row.twips.width, row.twips.height));
         switch (row.face) {
-        case orvane::ui::Face::Inherited:
-            break;
-        case orvane::ui::Face::Application:
-            InDefaultFont(widget);
-            break;
-        case orvane::ui::Face::Trebuchet:
-            InFont(widget, "Trebuchet MS", row.points);
-            break;
-        case orvane::ui::Face::MsSansSerif:
-            InFont(widget, "MS Sans Serif", row.points);
-            break;
+        case orvane::ui::Face::Inherited: break;
+        case orvane::ui::Face::Application: InDefaultFont(widget); break;
+        case orvane::ui::Face::Trebuchet: InFont(widget, "Trebuchet MS", row.points); break;
+        case orvane::ui::Face::MsSansSerif: InFont(widget, "MS Sans Serif", row.points); break;
         }
         parents.insert(QLatin1String(row.name), widget);
     }

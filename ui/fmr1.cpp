@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QHash>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,17 +101,10 @@ std::optional<QFont> FontOf(const ControlLayout& row)
 {
     std::optional<QFont> font;
     switch (row.face) {
-    case Face::Inherited:
-        return std::nullopt;
-    case Face::Application:
-        font = WindowDefaultFont();
-        break;
-    case Face::Trebuchet:
-        font = Trebuchet(row.points);
-        break;
-    case Face::MsSansSerif:
-        font = MsSansSerif(row.points);
-        break;
+    case Face::Inherited: return std::nullopt;
+    case Face::Application: font = WindowDefaultFont(); break;
+    case Face::Trebuchet: font = Trebuchet(row.points); break;
+    case Face::MsSansSerif: font = MsSansSerif(row.points); break;
     }
     const bool typedInto = row.kind == ControlKind::LineEdit || row.kind == ControlKind::Password;
     return typedInto ? WithLettersWhole(*font) : *font;
@@ -127,24 +120,16 @@ QWidget* Build(const ControlLayout& row, QWidget* parent)
     case ControlKind::Label:
         control = AddLabel(parent, row.name, caption, twips, FontOf(row).value_or(QFont()), White);
         break;
-    case ControlKind::ScriptBox:
-        control = AddScriptBox(parent, row.name, twips);
-        break;
-    case ControlKind::LineEdit:
-        control = AddLineEdit(parent, row.name, twips);
-        break;
+    case ControlKind::ScriptBox: control = AddScriptBox(parent, row.name, twips); break;
+    case ControlKind::LineEdit: control = AddLineEdit(parent, row.name, twips); break;
     case ControlKind::Password:
         control = AddLineEdit(parent, row.name, twips);
         static_cast<QLineEdit*>(control)->setEchoMode(QLineEdit::Password);
         break;
     case ControlKind::Option:
-    case ControlKind::MapOption:
-        control = AddOption(parent, row.name, caption, twips);
-        break;
+    case ControlKind::MapOption: control = AddOption(parent, row.name, caption, twips); break;
     case ControlKind::Button:
-    case ControlKind::GameTypeButton:
-        control = AddButton(parent, row.name, caption, twips);
-        break;
+    case ControlKind::GameTypeButton: control = AddButton(parent, row.name, caption, twips); break;
     case ControlKind::Frame: {
         auto* frame = Place(new FormFrame(caption, parent), row.name, twips);
         SetBackground(frame, FormGrey);
@@ -182,7 +167,8 @@ public:
 
     QRadioButton* option(std::string_view name) const
     {
-        return qobject_cast<QRadioButton*>(built_.value(QLatin1String(name.data(), static_cast<qsizetype>(name.size()))));
+        return qobject_cast<QRadioButton*>(
+            built_.value(QLatin1String(name.data(), static_cast<qsizetype>(name.size()))));
     }
 
 private:

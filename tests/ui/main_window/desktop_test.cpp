@@ -157,19 +157,21 @@ void DesktopTest::optionAnswersAnywhereInItsBox()
         for (const auto& [group, name] : expected)
             checked << name;
         checked.sort();
-        QTRY_VERIFY2(
-            testing::CheckedOptions(desk.window) == checked,
-            qPrintable(QStringLiteral("a click at (%1, %2) of the screen, near the right edge of %3, "
-                                      "left selected: %4")
-                           .arg(point.x())
-                           .arg(point.y())
-                           .arg(option->objectName(), testing::CheckedOptions(desk.window).join(u' '))));
+        QTRY_VERIFY2(testing::CheckedOptions(desk.window) == checked,
+                     qPrintable(QStringLiteral("a click at (%1, %2) of the screen, near the right edge of %3, "
+                                               "left selected: %4")
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(option->objectName(), testing::CheckedOptions(desk.window).join(u' '))));
     }
 }
 
 #ifndef Q_OS_WIN
 // The middle of a control, on the screen.
-QPoint Middle(const QWidget* control) { return control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2)); }
+QPoint Middle(const QWidget* control)
+{
+    return control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2));
+}
 
 // The window that has the X server's keyboard focus.
 QString XFocus()
