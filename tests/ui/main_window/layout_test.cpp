@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -102,6 +103,9 @@ private slots:
     void textBoxes_data();
     void textBoxes();
     void coloursAsDrawn();
+#ifdef ORVANE_LAYOUT_DUMP
+    void layoutDumpAsPlaced();
+#endif
 
 private:
     QWidget* windowNamed(const QString& name) const
@@ -363,6 +367,47 @@ void LayoutTest::coloursAsDrawn()
     QVERIFY(IsGrey(motd.pixel(motd.width() - 5, motd.height() - 5)));
     QVERIFY(WhitePixels(motd, InParent(Control<QLabel>(desk->motd(), "Label1"), desk->motd())) > 50);
 }
+
+#ifdef ORVANE_LAYOUT_DUMP
+// What orvane_layout_dump prints, by which the scripts click the program, is
+// where the window puts each control, in pixels of the form's client area.
+void LayoutTest::layoutDumpAsPlaced()
+{
+    QProcess dump;
+    dump.start(QStringLiteral(ORVANE_LAYOUT_DUMP), QStringList());
+    QVERIFY(dump.waitForFinished(30000));
+    QCOMPARE(dump.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(dump.exitCode(), 0);
+    QWidget* form = desk->window->centralWidget();
+    QStringList named;
+    for (const QByteArray& line : dump.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        QCOMPARE(fields.size(), 10);
+        const QString name = QString::fromLatin1(fields[0]);
+        QWidget* control = name == form->objectName() ? form : form->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        const QRect placed(control == form ? QPoint(0, 0) : control->mapTo(form, QPoint(0, 0)), control->size());
+        const QRect printed(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
+        QVERIFY2(printed == placed, qPrintable(QStringLiteral("%1 printed at %2,%3 %4x%5, placed at %6,%7 %8x%9")
+                                                    .arg(name)
+                                                    .arg(printed.x())
+                                                    .arg(printed.y())
+                                                    .arg(printed.width())
+                                                    .arg(printed.height())
+                                                    .arg(placed.x())
+                                                    .arg(placed.y())
+                                                    .arg(placed.width())
+                                                    .arg(placed.height())));
+        named.append(name);
+    }
+    // The form and its 56 controls, each once.
+    QCOMPARE(named.size(), 57);
+    named.removeDuplicates();
+    QCOMPARE(named.size(), 57);
+}
+#endif
 
 QTEST_MAIN(LayoutTest)
 #include "layout_test.moc"
