@@ -9,6 +9,7 @@
 #include "frmmotd.h"
 #include "init_file.h"
 #include "init_script.h"
+#include "main_window_layout.h"
 #include "map_cycle.h"
 #include "open_verdict_watch.h"
 #include "option_group.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,7 +34,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvane::ui {
@@ -48,26 +52,6 @@ QFont WindowDefaultFont()
     font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
 }
-
-// Where each map option sits in the frame, in twips, opt1 first; captions
-// come from the map table.
-constexpr std::array<QRect, 20> MapOptionTwips{{
-    {120, 240, 1335, 375},   {120, 600, 1335, 195},   {120, 840, 1575, 195},   {120, 1080, 1335, 195},
-    {120, 1320, 1215, 255},  {120, 1560, 1335, 255},  {1680, 240, 1455, 315},  {1680, 600, 1335, 195},
-    {1680, 840, 1335, 255},  {1680, 1080, 1455, 255}, {1680, 1320, 1455, 195}, {1680, 1560, 1455, 255},
-    {3240, 240, 1215, 255},  {3240, 600, 975, 195},   {3240, 840, 975, 195},   {3240, 1080, 975, 195},
-    {3240, 1320, 1215, 195}, {3240, 1560, 1215, 195}, {4440, 240, 1455, 255},  {4440, 600, 1575, 255},
-}};
-
-// The six quick game-type buttons, in the order of QuickGameTypes.
-constexpr std::array<QRect, 6> QuickButtonTwips{{
-    {240, 2040, 1095, 255},
-    {1560, 2040, 1095, 255},
-    {3000, 2040, 1095, 255},
-    {4440, 2040, 1095, 255},
-    {240, 2520, 1095, 255},
-    {1560, 2520, 1095, 255},
-}};
 
 // A Yes/No question's group: the checked button's id is the answer.
 QButtonGroup* QuestionGroup(QObject* owner, QRadioButton* yes, QRadioButton* no)
@@ -109,12 +93,98 @@ protected:
     }
 };
 
-QLineEdit* AddField(QWidget* parent, const char* name, const QRect& twips, QLabel* label)
+QRect Rect(const TwipsBox& box) { return {box.left, box.top, box.width, box.height}; }
+
+// The row's font, where it has one of its own. A box the operator types
+// into draws its letters whole.
+std::optional<QFont> FontOf(const ControlLayout& row)
 {
-    QLineEdit* field = AddLineEdit(parent, name, twips);
-    NameForReaders(field, label->text());
-    label->setBuddy(field);
-    return field;
+    std::optional<QFont> font;
+    switch (row.face) {
+    case Face::Inherited: return std::nullopt;
+    case Face::Application: font = WindowDefaultFont(); break;
+    case Face::Trebuchet: font = Trebuchet(row.points); break;
+    case Face::MsSansSerif: font = MsSansSerif(row.points); break;
+    }
+    const bool typedInto = row.kind == ControlKind::LineEdit || row.kind == ControlKind::Password;
+    return typedInto ? WithLettersWhole(*font) : *font;
+}
+
+// One control of the main window's table, in its parent.
+QWidget* Build(const ControlLayout& row, QWidget* parent)
+{
+    const QRect twips = Rect(row.twips);
+    const QString caption = Text(CaptionOf(row));
+    QWidget* control = nullptr;
+    switch (row.kind) {
+    case ControlKind::Label:
+        control = AddLabel(parent, row.name, caption, twips, FontOf(row).value_or(QFont()), White);
+        break;
+    case ControlKind::ScriptBox: control = AddScriptBox(parent, row.name, twips); break;
+    case ControlKind::LineEdit: control = AddLineEdit(parent, row.name, twips); break;
+    case ControlKind::Password:
+        control = AddLineEdit(parent, row.name, twips);
+        static_cast<QLineEdit*>(control)->setEchoMode(QLineEdit::Password);
+        break;
+    case ControlKind::Option:
+    case ControlKind::MapOption: control = AddOption(parent, row.name, caption, twips); break;
+    case ControlKind::Button:
+    case ControlKind::GameTypeButton: control = AddButton(parent, row.name, caption, twips); break;
+    case ControlKind::Frame: {
+        auto* frame = Place(new FormFrame(caption, parent), row.name, twips);
+        SetBackground(frame, FormGrey);
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::WindowText, White);
+        frame->setPalette(palette);
+        control = frame;
+        break;
+    }
+    case ControlKind::Value:
+        control = Place(new QLabel(parent), row.name, twips);
+        control->hide();
+        break;
+    }
+    if (const std::optional<QFont> font = FontOf(row))
+        control->setFont(*font);
+    return control;
+}
+
+// The controls built from the table, by name.
+class BuiltControls {
+public:
+    explicit BuiltControls(QWidget* form)
+    {
+        for (const ControlLayout& row : MainWindowLayout())
+            built_.insert(QLatin1String(row.name), Build(row, at(QLatin1String(row.parent), form)));
+    }
+
+    template <typename Control>
+    void take(Control*& member, const char* name) const
+    {
+        member = static_cast<Control*>(built_.value(QLatin1String(name)));
+        Q_ASSERT(qobject_cast<Control*>(member));
+    }
+
+    QRadioButton* option(std::string_view name) const
+    {
+        return qobject_cast<QRadioButton*>(
+            built_.value(QLatin1String(name.data(), static_cast<qsizetype>(name.size()))));
+    }
+
+private:
+    QWidget* at(QLatin1String name, QWidget* form) const
+    {
+        return name == QLatin1String(MainFormName) ? form : built_.value(name);
+    }
+
+    QHash<QLatin1String, QWidget*> built_;
+};
+
+// The box is named by the label beside it, which the label's access key focuses.
+void LabelledBy(QWidget* box, QLabel* label)
+{
+    NameForReaders(box, label->text());
+    label->setBuddy(box);
 }
 
 }  // namespace
@@ -126,7 +196,7 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
                       | Qt::WindowCloseButtonHint),
       context_(context)
 {
-    SetUpForm(this, "Fmr1", QStringLiteral("Orvane Dedicated Server Ver 1.5"), 10725, 8565);
+    SetUpForm(this, "Fmr1", QStringLiteral("Orvane Dedicated Server Ver 1.5"), MainFormWidthTwips, MainFormHeightTwips);
     buildControls();
     buildMenus();
     buildTabOrder();
@@ -145,105 +215,77 @@ Fmr1::~Fmr1() = default;
 void Fmr1::buildControls()
 {
     auto* form = new QWidget(this);
-    form->setObjectName(QStringLiteral("form"));
+    form->setObjectName(QLatin1String(MainFormName));
     SetBackground(form, FormGrey);
     QPalette palette = form->palette();
     palette.setColor(QPalette::WindowText, FormForeground);
     form->setPalette(palette);
     setCentralWidget(form);
 
-    const QFont heading = Trebuchet(18);
-    const QFont field = Trebuchet(14.25);
+    // Placed, captioned and in their fonts as the table has them.
+    const BuiltControls built(form);
+    built.take(Label1, "Label1");
+    built.take(txt1, "txt1");
+    built.take(Label2, "Label2");
+    built.take(txt1a, "txt1a");
+    built.take(Label3, "Label3");
+    built.take(txt2, "txt2");
+    built.take(Label4, "Label4");
+    built.take(txt3, "txt3");
+    built.take(Label5, "Label5");
+    built.take(txt4, "txt4");
+    built.take(Label6, "Label6");
+    built.take(txt5, "txt5");
+    built.take(Label9, "Label9");
+    built.take(optyes2, "optyes2");
+    built.take(optno2, "optno2");
+    built.take(Label7, "Label7");
+    built.take(Command8, "Command8");
+    built.take(Command6, "Command6");
+    built.take(lblmotd, "lblmotd");
+    built.take(lbltype, "lbltype");
+    built.take(Frame1, "Frame1");
+    built.take(Command9, "Command9");
+    built.take(txtc, "txtc");
+    built.take(cmd1, "cmd1");
+    built.take(cmd2, "cmd2");
+    built.take(Command1, "Command1");
+    built.take(Command2, "Command2");
+    built.take(Command3, "Command3");
+    built.take(Command4, "Command4");
+    built.take(cmdGametype, "cmdGametype");
+    built.take(txtgametypes, "txtgametypes");
+    built.take(Command5, "Command5");
+    built.take(Label8, "Label8");
+    built.take(opty2, "opty2");
+    built.take(Option1, "Option1");
+    built.take(Command7, "Command7");
 
-    Label1 = AddLabel(form, "Label1", QStringLiteral("Init File"), {1080, 120, 1455, 375}, heading, White);
-    txt1 = AddScriptBox(form, "txt1", {120, 600, 3975, 5655});
     connect(txt1, &ScriptBox::refused, this, [this](const QString& reason) { context_.messages.inform(this, reason); });
-    NameForReaders(txt1, Label1->text());
-    Label1->setBuddy(txt1);
-
-    Label2 = AddLabel(form, "Label2", QStringLiteral("Name"), {4320, 120, 855, 375}, field, White);
-    txt1a = AddField(form, "txt1a", {7320, 120, 2655, 375}, Label2);
-    Label3 = AddLabel(form, "Label3", QStringLiteral("Password"), {4320, 600, 1215, 375}, field, White);
-    txt2 = AddField(form, "txt2", {7320, 600, 2655, 375}, Label3);
-    txt2->setEchoMode(QLineEdit::Password);
-    Label4 = AddLabel(form, "Label4", QStringLiteral("Rcon"), {4320, 1080, 855, 375}, field, White);
-    txt3 = AddField(form, "txt3", {7320, 1080, 2655, 375}, Label4);
-    txt3->setEchoMode(QLineEdit::Password);
-    Label5 = AddLabel(form, "Label5", QStringLiteral("Max Players"), {4320, 1560, 1695, 375}, field, White);
-    txt4 = AddField(form, "txt4", {7320, 1560, 2655, 375}, Label5);
-    Label6 = AddLabel(form, "Label6", QStringLiteral("Mapcycle Timeout"), {4320, 2040, 2415, 375}, field, White);
-    txt5 = AddField(form, "txt5", {7320, 2040, 2655, 375}, Label6);
-
-    Label9 = AddLabel(form, "Label9", QStringLiteral("Friendly Fire"), {4320, 2640, 1695, 375}, field, White);
-    optyes2 = AddOption(form, "optyes2", QStringLiteral("Yes"), {7320, 2640, 975, 390});
-    optno2 = AddOption(form, "optno2", QStringLiteral("No"), {8400, 2595, 1455, 450});
-    for (QRadioButton* option : {optyes2, optno2}) {
-        option->setFont(field);
-        option->setAccessibleDescription(Label9->text());
-        AnswersQuestion(option, Label9);
-    }
-
-    Label7 = AddLabel(form, "Label7", QStringLiteral("MOTD"), {4320, 3120, 855, 375}, field, White);
-    Command8 = AddButton(form, "Command8", QStringLiteral("Set Motd"), {7320, 3120, 2655, 375});
-    Command8->setFont(Trebuchet(9.75));
-    Command6 = AddButton(form, "Command6", QStringLiteral("Create Settings"), {6000, 3720, 2055, 495});
-    Command6->setFont(Trebuchet(8.25));
-
-    // The two variables of the form, kept as captions of hidden labels.
-    lblmotd = Place(new QLabel(form), "lblmotd", {3000, 3840, 1215, 255});
+    LabelledBy(txt1, Label1);
+    LabelledBy(txt1a, Label2);
+    LabelledBy(txt2, Label3);
+    LabelledBy(txt3, Label4);
+    LabelledBy(txt4, Label5);
+    LabelledBy(txt5, Label6);
+    NameForReaders(txtc, QStringLiteral("Custom map name"));
+    NameForReaders(txtgametypes, QStringLiteral("Game type"));
+    // Each answer is heard with its question.
+    using Question = std::pair<QLabel*, std::array<QRadioButton*, 2>>;
+    for (const auto& [question, answers] : {Question{Label9, {optyes2, optno2}}, Question{Label8, {opty2, Option1}}})
+        for (QRadioButton* option : answers) {
+            option->setAccessibleDescription(question->text());
+            AnswersQuestion(option, question);
+        }
     lblmotd->setAttribute(Qt::WA_TranslucentBackground);
-    lblmotd->hide();
-    lbltype = Place(new QLabel(form), "lbltype", {1680, 2760, 2295, 255});
-    lbltype->hide();
-
-    Frame1 = Place(new FormFrame(QStringLiteral("MapCycle"), form), "Frame1", {4320, 4200, 6255, 4215});
-    SetBackground(Frame1, FormGrey);
-    Frame1->setFont(Trebuchet(8.25));
-    QPalette framePalette = Frame1->palette();
-    framePalette.setColor(QPalette::WindowText, White);
-    Frame1->setPalette(framePalette);
 
     // Radio buttons of one parent would exclude each other; the form has
     // three groups that never touch one another. A map option's id is its
     // number, which is the MapChoice it stands for.
     mapGroup_ = new QButtonGroup(this);
-    for (std::size_t i = 0; i < script::MapTable.size(); ++i) {
-        const script::MapEntry& map = script::MapTable[i];
-        mapGroup_->addButton(AddOption(Frame1, map.option.data(), Text(map.caption), MapOptionTwips[i]),
-                             static_cast<int>(i) + 1);
-    }
-    mapGroup_->addButton(AddOption(Frame1, script::CustomMap.option.data(), Text(script::CustomMap.caption),
-                                   MapOptionTwips.back()),
-                         script::MapChoice::CustomOption);
-
-    Command9 = AddButton(Frame1, "Command9", QStringLiteral("Find Maps"), {4560, 960, 1335, 195});
-    Command9->setFont(WindowDefaultFont());
-    txtc = AddLineEdit(Frame1, "txtc", {4440, 1320, 1695, 285});
-    txtc->setFont(WithLettersWhole(WindowDefaultFont()));
-    NameForReaders(txtc, QStringLiteral("Custom map name"));
-
-    QPushButton** quick[] = {&cmd1, &cmd2, &Command1, &Command2, &Command3, &Command4};
-    for (std::size_t i = 0; i < script::QuickGameTypes.size(); ++i) {
-        const script::QuickGameType& type = script::QuickGameTypes[i];
-        *quick[i] = AddButton(Frame1, type.button.data(), Text(type.caption), QuickButtonTwips[i]);
-    }
-    cmdGametype = AddButton(Frame1, "cmdGametype", QStringLiteral("Submit Gametype"), {3000, 2520, 2535, 255});
-    txtgametypes = AddLineEdit(Frame1, "txtgametypes", {1560, 3000, 2535, 285});
-    txtgametypes->setFont(WithLettersWhole(WindowDefaultFont()));
-    NameForReaders(txtgametypes, QStringLiteral("Game type"));
-    Command5 = AddButton(Frame1, "Command5", QStringLiteral("Create Map"), {1560, 3600, 2655, 495});
-
-    Label8 = AddLabel(form, "Label8", QStringLiteral("Start Server right away?"), {120, 6360, 4215, 495}, heading,
-                      White);
-    opty2 = AddOption(form, "opty2", QStringLiteral("Yes"), {960, 6960, 855, 375});
-    Option1 = AddOption(form, "Option1", QStringLiteral("No"), {2280, 6960, 1095, 375});
-    for (QRadioButton* option : {opty2, Option1}) {
-        option->setFont(field);
-        option->setAccessibleDescription(Label8->text());
-        AnswersQuestion(option, Label8);
-    }
-    Command7 = AddButton(form, "Command7", QStringLiteral("Save"), {240, 7560, 3615, 855});
-    Command7->setFont(MsSansSerif(18));
+    for (std::size_t i = 0; i < script::MapTable.size(); ++i)
+        mapGroup_->addButton(built.option(script::MapTable[i].option), static_cast<int>(i) + 1);
+    mapGroup_->addButton(built.option(script::CustomMap.option), script::MapChoice::CustomOption);
 
     friendlyFireGroup_ = QuestionGroup(this, optyes2, optno2);
     startGroup_ = QuestionGroup(this, opty2, Option1);

@@ -1,6 +1,11 @@
 # The main window and the message of the day window.
 orvane_ui_test(NAME main_window_test SOURCES window_test_support.h main_window/main_window_test.cpp)
 orvane_ui_test(NAME main_window_layout_test SOURCES window_test_support.h main_window/main_window_layout_test.cpp)
+# It also holds what the layout dump prints, which the scripts click by, to the window.
+if(NOT WIN32)
+    target_compile_definitions(main_window_layout_test PRIVATE ORVANE_LAYOUT_DUMP="$<TARGET_FILE:orvane_layout_dump>")
+    add_dependencies(main_window_layout_test orvane_layout_dump)
+endif()
 orvane_ui_test(NAME motd_window_test SOURCES window_test_support.h main_window/motd_window_test.cpp)
 # The arrow keys in the option groups.
 orvane_ui_test(NAME main_window_option_keys_test SOURCES window_test_support.h

@@ -135,5 +135,5 @@ endif()
 orvane_wine_test(windows.operator ON_DISPLAY
     COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/operator_test.sh"
         "${WINE64_EXECUTABLE}" "${_orvane_package_zip}" "${CMAKE_BINARY_DIR}/windows-operator-test"
-        "${CMAKE_BINARY_DIR}/artifacts"
+        "${CMAKE_BINARY_DIR}/artifacts" "${_orvane_windows_build}/orvane_layout_dump.exe"
     TIMEOUT 300)

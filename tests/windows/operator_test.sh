@@ -3,8 +3,9 @@
 # of its own, OrvaneDED.exe started from there under Wine (run through
 # in-wine-xsession.sh, on the test X session with openbox) and driven with the
 # mouse and keyboard through xdotool. Windows are closed the way an operator
-# closes them, through the window manager (Alt+F4).
-#   operator_test.sh WINE64 ZIP WORK_DIR ARTIFACT_DIR
+# closes them, through the window manager (Alt+F4). The main window's
+# controls are found where the Windows build's orvane_layout_dump.exe says.
+#   operator_test.sh WINE64 ZIP WORK_DIR ARTIFACT_DIR LAYOUT_DUMP_EXE
 # WINEPREFIX names the prefix; its .txt files open with the test's recorder,
 # which writes what it was given to the file ORVANE_OPEN_RECORD names.
 set -euo pipefail
@@ -12,6 +13,7 @@ wine=$1
 zip=$2
 work=$3
 artifacts=$4
+layout_dump=$5
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 
 caption='Orvane Dedicated Server Ver 1.5'
@@ -56,6 +58,9 @@ gone() {  # CAPTION: waits up to 10 s until no such window is shown
 }
 click() {  # WINDOW LEFT TOP WIDTH HEIGHT [BAR]: the middle of a control laid out in twips
     xd_click_twips "$1" "$2" "$3" "$4" "$5" "${6:-0}"
+}
+press() {  # NAME: the middle of the main window's control so named
+    xd_click_control "$main" "$layout" "$1" "$bar" || fail "the layout names no control $1"
 }
 type_text() {
     xdotool type --delay 20 "$1"
@@ -102,6 +107,12 @@ others=$(find "$WINEPREFIX/drive_c" \( -iname 'qt6*.dll' -o -iname 'libstdc++-6.
 [ -z "$others" ] || fail "the prefix holds other copies of the program's DLLs: $others"
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
 rm -f "$motd" "$record"
+# Where the main window's controls lie, printed by the Windows build with
+# the package's own DLLs.
+layout=$work/layout.txt
+WINEPATH=$(windows_path "$server") "$wine" "$layout_dump" 2>/dev/null | tr -d '\r' >"$layout"
+read -r form_width form_height < <(xd_control_px "$layout" form | awk '{ print $3, $4 }') \
+    || fail "orvane_layout_dump.exe printed no layout"
 export ORVANE_OPEN_RECORD
 ORVANE_OPEN_RECORD=$(windows_path "$record")
 
@@ -114,30 +125,30 @@ program=$!
 main=$(window "$caption")
 [ "$(xdotool getwindowname "$main")" = "$caption" ] || fail "the main window's caption is not \"$caption\""
 read -r width height < <(xdotool getwindowgeometry "$main" | awk '/Geometry:/ { split($2, s, "x"); print s[1], s[2] }')
-# The form is 10725 x 8565 twips; the menu bar sits above it.
-bar=$((height - 571))
-[ "$width" -eq 715 ] && [ "$bar" -gt 10 ] && [ "$bar" -lt 40 ] \
-    || fail "the main window is ${width}x${height}, not 715 wide with the 571-pixel form below a menu bar"
+# The menu bar sits above the form.
+bar=$((height - form_height))
+[ "$width" -eq "$form_width" ] && [ "$bar" -gt 10 ] && [ "$bar" -lt 40 ] \
+    || fail "the main window is ${width}x${height}, not $form_width wide with the $form_height-pixel form below a menu bar"
 
 # ---- The settings, the message of the day, Save ------------------------------
 
 step "fill in the settings"
-click "$main" 7320 120 2655 375 "$bar"   # Name
+press txt1a       # Name
 type_text "R"
 paste "é"
 type_text " Arena"
-click "$main" 7320 600 2655 375 "$bar"   # Password
+press txt2        # Password
 type_text "pw"
-click "$main" 7320 1080 2655 375 "$bar"  # Rcon
+press txt3        # Rcon
 type_text "rc"
-click "$main" 7320 1560 2655 375 "$bar"  # Max Players
+press txt4        # Max Players
 type_text "16"
-click "$main" 7320 2040 2655 375 "$bar"  # Mapcycle Timeout
+press txt5        # Mapcycle Timeout
 type_text "5"
-click "$main" 7320 2640 975 390 "$bar"   # Friendly Fire: Yes
+press optyes2     # Friendly Fire: Yes
 
 step "Set Motd, then Save there"
-click "$main" 7320 3120 2655 375 "$bar"  # Set Motd
+press Command8    # Set Motd
 motd_window=$(window "Message of the Day")
 type_text "Welcome to Orvane"
 click "$motd_window" 3960 3360 3015 375  # Save
@@ -157,11 +168,11 @@ window "Message of the Day" >/dev/null
 close_window "Message of the Day"
 
 step "Create Settings, start right away, Save"
-click "$main" 6000 3720 2055 495 "$bar"  # Create Settings
-click "$main" 960 6960 855 375 "$bar"    # Start Server right away?: Yes
+press Command6    # Create Settings
+press opty2       # Start Server right away?: Yes
 sleep 0.3
 shot main_window
-click "$main" 240 7560 3615 855 "$bar"   # Save
+press Command7    # Save
 for ((i = 0; i < 200; i++)); do
     [ -f "$record" ] && break
     sleep 0.1
@@ -177,7 +188,7 @@ expect_file "$record" "$(windows_path "$server/Init.TXT" | sed 's/\\/\\\\/g')\n"
 # ---- The finder and the Updates window, with the script as saved --------------
 
 step "the map finder and the Updates window"
-click "$main" $((4320 + 4560)) $((4200 + 960)) 1335 195 "$bar"  # Find Maps
+press Command9    # Find Maps
 window "Orvane CE Maps" >/dev/null
 sleep 0.5
 shot map_finder
@@ -193,17 +204,17 @@ close_window "OrvaneDED Updates"
 
 step "an unencodable character in the script is refused"
 rm -f "$record"
-click "$main" 120 600 3975 5655 "$bar"   # the script box
+press txt1        # the script box
 xdotool key ctrl+End
 paste "Ω"
-click "$main" 240 7560 3615 855 "$bar"   # Save
+press Command7    # Save
 answer_message "OrvaneDED" refused_init_file
 expect_file "$server/Init.TXT" "$script" "the refused save changed Init.TXT"
 sleep 1
 [ ! -e "$record" ] || fail "a refused save still opened Init.TXT"
 
 step "an unencodable character in the message of the day is refused"
-click "$main" 7320 3120 2655 375 "$bar"  # Set Motd
+press Command8    # Set Motd
 motd_window=$(window "Message of the Day")
 paste "Ω"
 click "$motd_window" 3960 3360 3015 375  # Save
@@ -253,24 +264,24 @@ active_is() {  # WINDOW: waits up to 5 s until the window manager has it active 
     done
     return 1
 }
-click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype
+press cmdGametype # Submit Gametype
 picker=$(window "GameTypes")
 active_is "$picker" || fail "the game type picker did not open in front"
 placed=$(xdotool getwindowgeometry "$picker")
 xdotool windowactivate --sync "$main"
 active_is "$main" || fail "the main window could not be brought forward"
-click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype again
+press cmdGametype # Submit Gametype again
 active_is "$picker" || { shot picker_behind; fail "the open game type picker stayed behind the main window"; }
 [ "$(xdotool search --onlyvisible --name '^GameTypes$' | wc -l)" -eq 1 ] || fail "a second picker opened"
 [ "$(xdotool getwindowgeometry "$picker")" = "$placed" ] || fail "the picker moved when it came forward"
 xdotool windowminimize --sync "$picker"
 xdotool windowactivate --sync "$main"
-click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype with the picker minimised
+press cmdGametype # Submit Gametype with the picker minimised
 active_is "$picker" || { shot picker_minimised; fail "the minimised game type picker was not restored in front"; }
 close_window "GameTypes"
 
 step "Exit with the game type picker open"
-click "$main" $((4320 + 3000)) $((4200 + 2520)) 2535 255 "$bar"  # Submit Gametype
+press cmdGametype # Submit Gametype
 picker=$(window "GameTypes")
 sleep 0.5
 shot game_type_picker

@@ -85,6 +85,26 @@ xd_click_twips() {
     sleep 0.2
 }
 
+# Where the main window's control named $2 lies in its client area, in
+# pixels ("LEFT TOP WIDTH HEIGHT"), as the layout file $1 says (what
+# orvane_layout_dump printed); nothing and false where it names none.
+xd_control_px() {
+    awk -v name="$2" '$1 == name { print $3, $4, $5, $6; found = 1 } END { exit !found }' "$1"
+}
+
+# A click at the middle of the main window $1's control named $3, as the
+# layout file $2 places it, $4 pixels below the window's top (the menu bar's
+# height).
+xd_click_control() {
+    place=$(xd_control_px "$2" "$3") || { echo "xd_click_control: $2 has no control $3" >&2; return 1; }
+    set -- "$1" "$2" "$3" "${4:-0}" $place
+    x=$(( $5 + $7 / 2 ))
+    y=$(( $4 + $6 + $8 / 2 ))
+    xd_activate "$1"
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    sleep 0.2
+}
+
 # How far the client area of window $1 lies below its top: the window's
 # height less the form's height in twips $2 (a menu bar's height).
 xd_menu_offset() {

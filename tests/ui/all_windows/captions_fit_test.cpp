@@ -15,8 +15,10 @@
 #include "words_label.h"
 
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -94,35 +99,161 @@ const char* KnownOutOfPlaceHere(const QString& caption)
     return nullptr;
 }
 
+// Every captioned control of every window, where its form lays it out: this
+// test's own copy, in twips of its parent ("" for the window's client area),
+// turned into pixels here. Where the letters must stay is judged from these
+// boxes, not from the control's geometry or the style's layout, so that a
+// box placed or sized wrongly fails too.
+const struct {
+    const char* form;
+    const char* control;
+    const char* parent;
+    QRect twips;
+} FormBoxes[] = {
+    {"Fmr1", "Label1", "", {1080, 120, 1455, 375}},
+    {"Fmr1", "Label2", "", {4320, 120, 855, 375}},
+    {"Fmr1", "Label3", "", {4320, 600, 1215, 375}},
+    {"Fmr1", "Label4", "", {4320, 1080, 855, 375}},
+    {"Fmr1", "Label5", "", {4320, 1560, 1695, 375}},
+    {"Fmr1", "Label6", "", {4320, 2040, 2415, 375}},
+    {"Fmr1", "Label9", "", {4320, 2640, 1695, 375}},
+    {"Fmr1", "optyes2", "", {7320, 2640, 975, 390}},
+    {"Fmr1", "optno2", "", {8400, 2595, 1455, 450}},
+    {"Fmr1", "Label7", "", {4320, 3120, 855, 375}},
+    {"Fmr1", "Command8", "", {7320, 3120, 2655, 375}},
+    {"Fmr1", "Command6", "", {6000, 3720, 2055, 495}},
+    {"Fmr1", "Frame1", "", {4320, 4200, 6255, 4215}},
+    {"Fmr1", "opt1", "Frame1", {120, 240, 1335, 375}},
+    {"Fmr1", "opt2", "Frame1", {120, 600, 1335, 195}},
+    {"Fmr1", "opt3", "Frame1", {120, 840, 1575, 195}},
+    {"Fmr1", "opt4", "Frame1", {120, 1080, 1335, 195}},
+    {"Fmr1", "opt5", "Frame1", {120, 1320, 1215, 255}},
+    {"Fmr1", "opt6", "Frame1", {120, 1560, 1335, 255}},
+    {"Fmr1", "opt7", "Frame1", {1680, 240, 1455, 315}},
+    {"Fmr1", "opt8", "Frame1", {1680, 600, 1335, 195}},
+    {"Fmr1", "opt9", "Frame1", {1680, 840, 1335, 255}},
+    {"Fmr1", "opt10", "Frame1", {1680, 1080, 1455, 255}},
+    {"Fmr1", "opt11", "Frame1", {1680, 1320, 1455, 195}},
+    {"Fmr1", "opt12", "Frame1", {1680, 1560, 1455, 255}},
+    {"Fmr1", "opt13", "Frame1", {3240, 240, 1215, 255}},
+    {"Fmr1", "opt14", "Frame1", {3240, 600, 975, 195}},
+    {"Fmr1", "opt15", "Frame1", {3240, 840, 975, 195}},
+    {"Fmr1", "opt16", "Frame1", {3240, 1080, 975, 195}},
+    {"Fmr1", "opt17", "Frame1", {3240, 1320, 1215, 195}},
+    {"Fmr1", "opt18", "Frame1", {3240, 1560, 1215, 195}},
+    {"Fmr1", "opt19", "Frame1", {4440, 240, 1455, 255}},
+    {"Fmr1", "opt20", "Frame1", {4440, 600, 1575, 255}},
+    {"Fmr1", "Command9", "Frame1", {4560, 960, 1335, 195}},
+    {"Fmr1", "cmd1", "Frame1", {240, 2040, 1095, 255}},
+    {"Fmr1", "cmd2", "Frame1", {1560, 2040, 1095, 255}},
+    {"Fmr1", "Command1", "Frame1", {3000, 2040, 1095, 255}},
+    {"Fmr1", "Command2", "Frame1", {4440, 2040, 1095, 255}},
+    {"Fmr1", "Command3", "Frame1", {240, 2520, 1095, 255}},
+    {"Fmr1", "Command4", "Frame1", {1560, 2520, 1095, 255}},
+    {"Fmr1", "cmdGametype", "Frame1", {3000, 2520, 2535, 255}},
+    {"Fmr1", "Command5", "Frame1", {1560, 3600, 2655, 495}},
+    {"Fmr1", "Label8", "", {120, 6360, 4215, 495}},
+    {"Fmr1", "opty2", "", {960, 6960, 855, 375}},
+    {"Fmr1", "Option1", "", {2280, 6960, 1095, 375}},
+    {"Fmr1", "Command7", "", {240, 7560, 3615, 855}},
+    {"frmmotd", "Label1", "", {360, 240, 6615, 735}},
+    {"frmmotd", "Command2", "", {360, 3360, 3015, 375}},
+    {"frmmotd", "Command1", "", {3960, 3360, 3015, 375}},
+    {"fmrgametypes", "Command1", "", {840, 5160, 3015, 375}},
+    {"fmrmaps", "Command1", "", {1560, 5400, 1935, 375}},
+    {"fmr2", "Label1", "", {360, 240, 5055, 1935}},
+    {"frmcredits", "lblcredits", "", {3120, 240, 1575, 615}},
+    {"frmcredits", "lbl1", "", {2160, 1320, 3735, 495}},
+    {"frmcredits", "lbl2", "", {2880, 2520, 2175, 375}},
+    {"frmcredits", "lbl4", "", {2640, 4200, 3015, 495}},
+    {"frmcredits", "lbl3", "", {2640, 4800, 2895, 375}},
+    {"frmcredits", "Label1", "", {3240, 5520, 1455, 495}},
+    {"frmcredits", "Label2", "", {3240, 6240, 1455, 495}},
+};
+
+// Twips to whole pixels at 100 %: 15 twips make a pixel, and a part of a
+// pixel counts as one from the half up.
+int Pixels(int twips)
+{
+    const int whole = twips / 15;
+    return twips % 15 >= 8 ? whole + 1 : whole;
+}
+
+// The control's box as its form lays it out, in pixels of the window that
+// holds it: below the main window's menu bar, inside its parent. Empty where
+// the table has none.
+QRect FormBox(const QWidget* control)
+{
+    const QWidget* window = control->window();
+    const QString form = window->objectName();
+    QString name = control->objectName();
+    QPoint at;
+    QSize size;
+    for (bool first = true; !name.isEmpty(); first = false) {
+        const auto* row = std::find_if(std::begin(FormBoxes), std::end(FormBoxes), [&](const auto& box) {
+            return form == QLatin1String(box.form) && name == QLatin1String(box.control);
+        });
+        if (row == std::end(FormBoxes))
+            return {};
+        at += QPoint(Pixels(row->twips.x()), Pixels(row->twips.y()));
+        if (first)
+            size = QSize(Pixels(row->twips.width()), Pixels(row->twips.height()));
+        name = QString::fromLatin1(row->parent);
+    }
+    // The client area: the main window's central widget, else the window.
+    const auto* main = qobject_cast<const QMainWindow*>(window);
+    const QWidget* client = main ? main->centralWidget() : window;
+    return {client->mapTo(window, QPoint(0, 0)) + at, size};
+}
+
+// The right edge of an option's round mark as drawn, in its pixels: the
+// last column, left of the middle, that differs from the background with the
+// caption taken away.
+int MarkRight(QAbstractButton* option)
+{
+    const QString text = option->text();
+    option->setText(QString());
+    const QImage drawn = option->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    option->setText(text);
+    const qreal scale = drawn.devicePixelRatio();
+    const QRgb background = drawn.pixel(drawn.width() - 1, drawn.height() / 2);
+    int right = -1;
+    for (int x = 0; x < drawn.width() / 2; ++x)
+        for (int y = 0; y < drawn.height(); ++y)
+            if (drawn.pixel(x, y) != background)
+                right = x;
+    return static_cast<int>(std::ceil((right + 1) / scale)) - 1;
+}
+
 // A control with a caption, and where its letters must stay.
 struct Captioned {
     QWidget* control;
     QString text;
-    QRect content;  // in the control's coordinates
+    QRect content;  // in the control's coordinates: its form's box, less what its frame or mark takes
     QPalette::ColorRole pen;
     bool wraps = false;
 };
 
+// Where the letters must stay, from the form's box: a label has no frame,
+// an option's caption lies beyond its mark as drawn, a command button's
+// inside its outer line. (The letters keep a further pixel from that.)
 std::optional<Captioned> CaptionedControl(QWidget* control)
 {
+    const QRect box = FormBox(control);
+    // In the control's coordinates, wherever the program put it.
+    const QRect inControl = box.translated(-control->mapTo(control->window(), QPoint(0, 0)));
     if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty() && label->pixmap().isNull())
-        return Captioned{label, ui::DrawnText(label), label->contentsRect(), QPalette::WindowText, label->wordWrap()};
+        return Captioned{label, ui::DrawnText(label), inControl, QPalette::WindowText, label->wordWrap()};
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (!button || button->text().isEmpty())
         return std::nullopt;
-    QStyleOptionButton style;
-    style.initFrom(button);
-    style.text = button->text();
     if (qobject_cast<QRadioButton*>(button)) {
-        // Beyond the round mark.
-        const int mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
-        return Captioned{button, button->text(), QRect(mark, 0, button->width() - mark, button->height()),
-                         QPalette::WindowText};
+        QRect beyondMark = inControl;
+        beyondMark.setLeft(MarkRight(button) + 1);
+        return Captioned{button, button->text(), beyondMark, QPalette::WindowText};
     }
-    if (qobject_cast<QPushButton*>(button)) {
-        // Inside the button's outer line.
-        return Captioned{button, button->text(), button->rect().adjusted(1, 1, -1, -1), QPalette::ButtonText};
-    }
+    if (qobject_cast<QPushButton*>(button))
+        return Captioned{button, button->text(), inControl.adjusted(1, 1, -1, -1), QPalette::ButtonText};
     return std::nullopt;
 }
 
@@ -160,7 +291,7 @@ Ink Unclipped(const Captioned& caption, QRgb background, qreal scale = 1, const 
     const auto* label = qobject_cast<const QLabel*>(caption.control);
     return UnclippedInk(caption.text, font ? *font : caption.control->font(),
                         caption.control->palette().color(caption.pen), background,
-                        caption.wraps ? caption.content.width() - 2 * label->margin() : 0, scale, shift);
+                        caption.wraps ? label->contentsRect().width() - 2 * label->margin() : 0, scale, shift);
 }
 
 }  // namespace
@@ -308,6 +439,7 @@ void CaptionsFitTest::captionDrawnWhole()
     QVERIFY(window);
     auto* widget = window->findChild<QWidget*>(control);
     QVERIFY(widget);
+    QVERIFY2(!FormBox(widget).isEmpty(), "the test's table of the forms' boxes has none for it");
     const std::optional<Captioned> caption = CaptionedControl(widget);
     QVERIFY(caption);
 

@@ -7,6 +7,7 @@
 
 #include "messages.h"
 
+#include <QButtonGroup>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -79,60 +80,12 @@ protected:
     }
 };
 
-// A box of the form in twips, as the form lays it out: its own copy here,
-// so that a control placed wrongly is caught too.
-struct Box {
-    int left, top, width, height;
-};
-
-// Twips to pixels at 100 %: 15 twips a pixel, rounded to the nearest.
-int Pixels(int twips) { return (twips + 7) / 15; }
-
-// Where the form puts the frame "MapCycle"; the map options lie inside it.
-constexpr Box Frame1{4320, 4200, 6255, 4215};
-
-struct OptionBox {
-    const char* name;
-    const char* group;  // the options of a group exclude each other
-    bool inFrame;
-    Box box;
-};
-
-// Every option button of the main window.
-constexpr OptionBox Options[] = {
-    {"optyes2", "Friendly Fire", false, {7320, 2640, 975, 390}},
-    {"optno2", "Friendly Fire", false, {8400, 2595, 1455, 450}},
-    {"opty2", "Start", false, {960, 6960, 855, 375}},
-    {"Option1", "Start", false, {2280, 6960, 1095, 375}},
-    {"opt1", "maps", true, {120, 240, 1335, 375}},
-    {"opt2", "maps", true, {120, 600, 1335, 195}},
-    {"opt3", "maps", true, {120, 840, 1575, 195}},
-    {"opt4", "maps", true, {120, 1080, 1335, 195}},
-    {"opt5", "maps", true, {120, 1320, 1215, 255}},
-    {"opt6", "maps", true, {120, 1560, 1335, 255}},
-    {"opt7", "maps", true, {1680, 240, 1455, 315}},
-    {"opt8", "maps", true, {1680, 600, 1335, 195}},
-    {"opt9", "maps", true, {1680, 840, 1335, 255}},
-    {"opt10", "maps", true, {1680, 1080, 1455, 255}},
-    {"opt11", "maps", true, {1680, 1320, 1455, 195}},
-    {"opt12", "maps", true, {1680, 1560, 1455, 255}},
-    {"opt13", "maps", true, {3240, 240, 1215, 255}},
-    {"opt14", "maps", true, {3240, 600, 975, 195}},
-    {"opt15", "maps", true, {3240, 840, 975, 195}},
-    {"opt16", "maps", true, {3240, 1080, 975, 195}},
-    {"opt17", "maps", true, {3240, 1320, 1215, 195}},
-    {"opt18", "maps", true, {3240, 1560, 1215, 195}},
-    {"opt19", "maps", true, {4440, 240, 1455, 255}},
-    {"opt20", "maps", true, {4440, 600, 1575, 255}},
-};
-
-// Where the operator clicks: two pixels in from the box's right edge,
-// half-way down, in the form's pixels.
-QPoint NearRightEdge(const OptionBox& option)
+// Where the operator clicks an option: two pixels in from its box's right
+// edge, half-way down, on the screen. The box is the window's own (the
+// layout test holds it to the form's).
+QPoint NearRightEdge(const QRadioButton* option)
 {
-    const int left = Pixels(option.box.left) + (option.inFrame ? Pixels(Frame1.left) : 0);
-    const int top = Pixels(option.box.top) + (option.inFrame ? Pixels(Frame1.top) : 0);
-    return {left + Pixels(option.box.width) - 3, top + Pixels(option.box.height) / 2};
+    return option->mapToGlobal(QPoint(option->width() - 3, option->height() / 2));
 }
 
 // The main window with real message boxes (the operator answers them with a
@@ -156,9 +109,6 @@ public:
         window->activateWindow();
         return QTest::qWaitForWindowExposed(window) && QTest::qWaitForWindowActive(window);
     }
-
-    // A point of the form (below the menu bar) on the screen.
-    QPoint onScreen(const QPoint& formPoint) const { return window->centralWidget()->mapToGlobal(formPoint); }
 
     QTemporaryDir dir;
     testing::TestSystem system{dir.path().toStdString()};
@@ -195,26 +145,34 @@ void DesktopTest::optionAnswersAnywhereInItsBox()
     RealDesk desk;
     QVERIFY(desk.show());
     // Each click selects its option and leaves the other groups as they were.
-    std::map<QString, QString> expected;
-    for (const OptionBox& option : Options) {
+    const QList<QRadioButton*> options = desk.window->findChildren<QRadioButton*>();
+    QCOMPARE(options.size(), 24);
+    std::map<const QButtonGroup*, QString> expected;
+    for (const QRadioButton* option : options) {
+        QVERIFY2(option->group(), qPrintable(option->objectName()));
         const QPoint point = NearRightEdge(option);
-        QVERIFY(PointerClick(desk.onScreen(point)));
-        expected[QString::fromLatin1(option.group)] = QString::fromLatin1(option.name);
+        QVERIFY(PointerClick(point));
+        expected[option->group()] = option->objectName();
         QStringList checked;
         for (const auto& [group, name] : expected)
             checked << name;
         checked.sort();
-        QTRY_VERIFY2(
-            testing::CheckedOptions(desk.window) == checked,
-            qPrintable(QStringLiteral("a click at (%1, %2) of the form, near the right edge of %3, "
-                                      "left selected: %4")
-                           .arg(point.x())
-                           .arg(point.y())
-                           .arg(QString::fromLatin1(option.name), testing::CheckedOptions(desk.window).join(u' '))));
+        QTRY_VERIFY2(testing::CheckedOptions(desk.window) == checked,
+                     qPrintable(QStringLiteral("a click at (%1, %2) of the screen, near the right edge of %3, "
+                                               "left selected: %4")
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(option->objectName(), testing::CheckedOptions(desk.window).join(u' '))));
     }
 }
 
 #ifndef Q_OS_WIN
+// The middle of a control, on the screen.
+QPoint Middle(const QWidget* control)
+{
+    return control->mapToGlobal(QPoint(control->width() / 2, control->height() / 2));
+}
+
 // The window that has the X server's keyboard focus.
 QString XFocus()
 {
@@ -229,15 +187,17 @@ void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
     QVERIFY(desk.show());
     auto* setMotd = Control<QPushButton>(desk.window, "Command8");
     QVERIFY(setMotd);
-    // Set Motd, 7320, 3120, 2655 x 375 twips, clicked in its middle.
-    QVERIFY(PointerClick(desk.onScreen({Pixels(7320) + Pixels(2655) / 2, Pixels(3120) + Pixels(375) / 2})));
+    // Set Motd, clicked in its middle.
+    QVERIFY(PointerClick(Middle(setMotd)));
     QTRY_VERIFY(testing::OpenWindow<ui::frmmotd>());
     QPointer<ui::frmmotd> motd = testing::OpenWindow<ui::frmmotd>();
     QVERIFY(QTest::qWaitForWindowActive(motd));
 
-    // Save, 3960, 3360, 3015 x 375 twips; then OK in the message box.
+    // Save; then OK in the message box.
     const AnswerFirstBox answer;
-    QVERIFY(PointerClick(motd->mapToGlobal(QPoint(Pixels(3960) + Pixels(3015) / 2, Pixels(3360) + Pixels(375) / 2))));
+    auto* save = Control<QPushButton>(motd, "Command1");
+    QVERIFY(save);
+    QVERIFY(PointerClick(Middle(save)));
     QTRY_COMPARE(answer.title, QStringLiteral("Saved"));
     QTRY_VERIFY(!motd || !motd->isVisible());
 

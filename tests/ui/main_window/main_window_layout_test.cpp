@@ -1,6 +1,8 @@
 // The two windows as their forms lay them out: every control's name, kind,
 // caption, place in twips (15 to a pixel), font and visibility; the window
-// sizes, menus and accessible names; and the colours as drawn.
+// sizes, menus and accessible names; and the colours as drawn. The form's
+// table is this test's own copy, and its twips are turned into pixels here,
+// so that a fault in the program's table or in its conversion is caught.
 #include "window_test_support.h"
 
 #include "controls.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -60,6 +63,19 @@ int WhitePixels(const QImage& image, const QRect& area)
     return count;
 }
 
+// Twips to whole pixels as the form is shown at 100 %: 15 twips make a
+// pixel, and a part of a pixel counts as a pixel from the half up.
+int Pixels(int twips)
+{
+    const int whole = twips / 15;
+    return twips % 15 >= 8 ? whole + 1 : whole;
+}
+
+QRect InPixels(const QRect& twips)
+{
+    return {Pixels(twips.x()), Pixels(twips.y()), Pixels(twips.width()), Pixels(twips.height())};
+}
+
 QRect InParent(const QWidget* widget, const QWidget* ancestor)
 {
     return {widget->mapTo(ancestor, QPoint(0, 0)), widget->size()};
@@ -87,6 +103,9 @@ private slots:
     void textBoxes_data();
     void textBoxes();
     void coloursAsDrawn();
+#ifdef ORVANE_LAYOUT_DUMP
+    void layoutDumpAsPlaced();
+#endif
 
 private:
     QWidget* windowNamed(const QString& name) const
@@ -206,7 +225,7 @@ void LayoutTest::controlsAsLaidOut()
     QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
     QCOMPARE(Caption(control), caption);
     QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), ui::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(control->geometry(), InPixels(twips));
     // The form's font; where its caption would not fit in that, a narrower
     // cut of its face (named after it) or a smaller size.
     const QFont font = control->font();
@@ -227,7 +246,7 @@ void LayoutTest::windowsAsLaidOut()
     QCOMPARE(main->windowTitle(), QStringLiteral("Orvane Dedicated Server Ver 1.5"));
     // 10725 x 8565 twips of client area, below the menu bar.
     QCOMPARE(main->centralWidget()->objectName(), QStringLiteral("form"));
-    QCOMPARE(main->centralWidget()->size(), QSize(715, 571));
+    QCOMPARE(main->centralWidget()->size(), InPixels({0, 0, 10725, 8565}).size());
     QCOMPARE(main->centralWidget()->y(), main->menuBar()->geometry().bottom() + 1);
     const Qt::WindowFlags flags = main->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
@@ -237,7 +256,7 @@ void LayoutTest::windowsAsLaidOut()
 
     ui::frmmotd* motd = desk->motd();
     QCOMPARE(motd->windowTitle(), QStringLiteral("Message of the Day"));
-    QCOMPARE(motd->size(), QSize(497, 259));
+    QCOMPARE(motd->size(), QSize(497, 259));  // 7455 x 3885 twips
     QVERIFY(motd->isWindow());
     QVERIFY(!motd->parentWidget());
 }
@@ -348,6 +367,47 @@ void LayoutTest::coloursAsDrawn()
     QVERIFY(IsGrey(motd.pixel(motd.width() - 5, motd.height() - 5)));
     QVERIFY(WhitePixels(motd, InParent(Control<QLabel>(desk->motd(), "Label1"), desk->motd())) > 50);
 }
+
+#ifdef ORVANE_LAYOUT_DUMP
+// What orvane_layout_dump prints, by which the scripts click the program, is
+// where the window puts each control, in pixels of the form's client area.
+void LayoutTest::layoutDumpAsPlaced()
+{
+    QProcess dump;
+    dump.start(QStringLiteral(ORVANE_LAYOUT_DUMP), QStringList());
+    QVERIFY(dump.waitForFinished(30000));
+    QCOMPARE(dump.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(dump.exitCode(), 0);
+    QWidget* form = desk->window->centralWidget();
+    QStringList named;
+    for (const QByteArray& line : dump.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        QCOMPARE(fields.size(), 10);
+        const QString name = QString::fromLatin1(fields[0]);
+        QWidget* control = name == form->objectName() ? form : form->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        const QRect placed(control == form ? QPoint(0, 0) : control->mapTo(form, QPoint(0, 0)), control->size());
+        const QRect printed(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
+        QVERIFY2(printed == placed, qPrintable(QStringLiteral("%1 printed at %2,%3 %4x%5, placed at %6,%7 %8x%9")
+                                                    .arg(name)
+                                                    .arg(printed.x())
+                                                    .arg(printed.y())
+                                                    .arg(printed.width())
+                                                    .arg(printed.height())
+                                                    .arg(placed.x())
+                                                    .arg(placed.y())
+                                                    .arg(placed.width())
+                                                    .arg(placed.height())));
+        named.append(name);
+    }
+    // The form and its 56 controls, each once.
+    QCOMPARE(named.size(), 57);
+    named.removeDuplicates();
+    QCOMPARE(named.size(), 57);
+}
+#endif
 
 QTEST_MAIN(LayoutTest)
 #include "main_window_layout_test.moc"
