@@ -1,5 +1,6 @@
 #include "platform.h"
 #include "platform_internal.h"
+#include "replace_policy.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace orvane::platform {
 
@@ -66,21 +63,11 @@ void AppendByteEscape(std::string& out, unsigned char byte)
     out += buffer;
 }
 
-// Bytes at hand, given as one piece.
-class WholeBytes : public ByteSource {
-public:
-    explicit WholeBytes(std::string_view bytes) : bytes_(bytes) {}
-    std::optional<std::string_view> Next() override { return std::exchange(bytes_, {}); }
-
-private:
-    std::string_view bytes_;
-};
-
 }  // namespace
 
 Status System::ReplaceWholeFile(const std::string& path, std::string_view bytes) const
 {
-    WholeBytes source(bytes);
+    detail::BytesAtHand source(bytes);
     return ReplaceWholeFile(path, source);
 }
 
@@ -139,23 +126,6 @@ std::string CodePageWording(std::string_view systemName)
     return "Windows-" + std::string(number);
 }
 
-std::string TemporaryNameFor(std::string_view name) { return "." + std::string(name) + ".saving"; }
-
-Failure SourceStopped() { return Fail("the text to write was not made whole"); }
-
-std::optional<std::string> Gather(ByteSource& source)
-{
-    std::string bytes;
-    for (;;) {
-        const std::optional<std::string_view> piece = source.Next();
-        if (!piece)
-            return std::nullopt;
-        if (piece->empty())
-            return bytes;
-        bytes += *piece;
-    }
-}
-
 std::string SizeText(std::uint64_t bytes)
 {
     static constexpr const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
@@ -201,143 +171,4 @@ Unencodable NotInCodePageAt(std::string_view text, std::size_t pos, char32_t cod
 }
 
 }  // namespace detail
-
-namespace utf8 {
-
-char32_t Next(std::string_view text, std::size_t& pos)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    }
-    // The well-formed sequences (the Unicode standard's table 3-7): the lead
-    // decides the length and the range the second byte must fall in, which
-    // is what excludes overlong forms, surrogates and values past U+10FFFF.
-    std::size_t length = 0;
-    char32_t cp = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0F;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        ++pos;
-        return Malformed;
-    }
-    std::size_t i = 1;
-    for (; i < length && pos + i < text.size(); ++i) {
-        const unsigned char b = byte(pos + i);
-        if (b < low || b > high)
-            break;
-        cp = (cp << 6) | (b & 0x3F);
-        low = 0x80;
-        high = 0xBF;
-    }
-    pos += i;
-    return i == length ? cp : Malformed;
-}
-
-std::size_t EndOfAscii(std::string_view text, std::size_t pos)
-{
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: their high bits, gathered, are all clear.
-    while (pos + 16 <= text.size()
-           && _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos))) == 0)
-        pos += 16;
-#endif
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    while (pos + 8 <= text.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + pos, sizeof word);
-        if (word & highBits)
-            break;
-        pos += 8;
-    }
-    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
-        ++pos;
-    return pos;
-}
-
-std::size_t FirstMalformed(std::string_view text)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        pos = EndOfAscii(text, pos);
-        if (pos == text.size())
-            break;
-        const std::size_t start = pos;
-        if (Next(text, pos) == Malformed)
-            return start;
-    }
-    return std::string_view::npos;
-}
-
-std::string_view MalformedSequenceAt(std::string_view text, std::size_t pos)
-{
-    std::size_t end = pos + 1;
-    while (end < text.size() && end - pos < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        ++end;
-    return text.substr(pos, end - pos);
-}
-
-void Append(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-std::size_t LineFeeds(std::string_view text)
-{
-    std::size_t count = 0;
-    std::size_t pos = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time, each lane counting its line feeds for up to
-    // 255 rounds before the lanes are summed.
-    const __m128i feed = _mm_set1_epi8('\n');
-    while (text.size() - pos >= 16) {
-        __m128i lanes = _mm_setzero_si128();
-        for (std::size_t round = 0; round < 255 && text.size() - pos >= 16; ++round, pos += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, feed));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-    }
-#endif
-    return count
-           + static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
-}
-
-std::size_t LineAt(std::string_view text, std::size_t pos) { return 1 + LineFeeds(text.substr(0, pos)); }
-
-}  // namespace utf8
 }  // namespace orvane::platform
