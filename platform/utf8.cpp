@@ -146,5 +146,87 @@ std::size_t LineFeeds(std::string_view text)
 
 std::size_t LineAt(std::string_view text, std::size_t pos) { return 1 + LineFeeds(text.substr(0, pos)); }
 
+namespace {
+
+// The end of the run of ASCII units that starts at from, eight units at a time.
+const char16_t* EndOfAsciiUnits(const char16_t* from, const char16_t* const end)
+{
+    constexpr std::uint64_t notAscii = 0xFF80FF80FF80FF80U;
+    while (end - from >= 8) {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::memcpy(&low, from, sizeof low);
+        std::memcpy(&high, from + 4, sizeof high);
+        if ((low | high) & notAscii)
+            break;
+        from += 8;
+    }
+    while (from < end && *from < 0x80)
+        ++from;
+    return from;
+}
+
+// Writes the ASCII units [from, end) as bytes at to.
+void NarrowAscii(const char16_t* from, const char16_t* const end, char* to)
+{
+#if defined(__SSE2__)
+    for (; end - from >= 16; from += 16, to += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
+    }
+#endif
+    while (from < end)
+        *to++ = static_cast<char>(*from++);
+}
+
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+char* Put(char* to, std::string_view bytes)
+{
+    for (const char c : bytes)
+        *to++ = c;
+    return to;
+}
+
+}  // namespace
+
+std::size_t FromUtf16(std::u16string_view text, char* const out, const Utf16StandIns& standIns)
+{
+    const char16_t* from = text.data();
+    const char16_t* const end = from + text.size();
+    char* to = out;
+    while (from < end) {
+        const char16_t* const ascii = EndOfAsciiUnits(from, end);
+        NarrowAscii(from, ascii, to);
+        to += ascii - from;
+        from = ascii;
+        if (from == end)
+            break;
+        const char16_t c = *from++;
+        if (c == 0x2028) {
+            to = Put(to, standIns.lineSeparator);
+        } else if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (IsHighSurrogate(c) && from < end && IsLowSurrogate(*from)) {
+            const char32_t code = 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{*from++} - 0xDC00);
+            *to++ = static_cast<char>(0xF0 | (code >> 18));
+            *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (IsSurrogate(c)) {
+            to = Put(to, standIns.unpaired);
+        } else {
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return static_cast<std::size_t>(to - out);
+}
+
 }  // namespace utf8
 }  // namespace orvane::platform
