@@ -174,7 +174,7 @@ bool WriteAll(HANDLE file, std::string_view bytes)
     return true;
 }
 
-// Room for a file's old bytes, or false when there is no memory for them.
+// Space for a file's old bytes, or false when there is no memory for them.
 bool Resized(std::string& bytes, LONGLONG size)
 {
     try {
