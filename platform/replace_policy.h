@@ -12,6 +12,9 @@
 //  4. What a killed save left under the temporary's name is removed, never
 //     written again: it may be another name for some other file.
 //  5. The temporary is made, readable by no one else while it is written.
+//     On Linux it has no name until it is complete where the file system
+//     allows that; a named one, which a killed save would leave behind, is
+//     made only once every byte is gathered (Gather).
 //  6. Where the directory takes no new file but the old one may be written,
 //     RewriteInPlace instead: every byte is gathered first (Gather), the old
 //     bytes are kept and put back should the write fail, and NotRestored
