@@ -51,10 +51,7 @@ const System& NativeSystem()
 
 namespace {
 
-bool IsControl(char32_t cp)
-{
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
-}
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
 void AppendByteEscape(std::string& out, unsigned char byte)
 {

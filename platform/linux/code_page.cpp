@@ -38,10 +38,10 @@ struct CodePage {
             char* outPtr = reinterpret_cast<char*>(out);
             std::size_t inLeft = 1, outLeft = sizeof out;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)
-                && inLeft == 0 && outLeft == sizeof out - 4) {
-                toUnicode[b] = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
-                               | char32_t(out[3]) << 24;
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0
+                && outLeft == sizeof out - 4) {
+                toUnicode[b]
+                    = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
                 defined[b] = true;
             }
         }
