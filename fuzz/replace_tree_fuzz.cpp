@@ -12,8 +12,8 @@
 // file behind.
 #include "fuzz_check.h"
 
+#include "linux/posix_file.h"
 #include "platform.h"
-#include "posix_file.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -8,7 +8,7 @@
 #include "init_script.h"
 #include "map_cycle.h"
 #include "platform.h"
-#include "platform_internal.h"
+#include "replace_policy.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

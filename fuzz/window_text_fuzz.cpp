@@ -12,7 +12,7 @@
 #include "line_breaks.h"
 #include "map_cycle.h"
 #include "platform.h"
-#include "platform_internal.h"
+#include "replace_policy.h"
 #include "script_box.h"
 #include "single_line_box.h"
 

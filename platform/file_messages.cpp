@@ -1,6 +1,6 @@
 #include "file_messages.h"
 
-#include "platform_internal.h"
+#include "replace_policy.h"
 
 #include <cstdio>
 

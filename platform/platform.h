@@ -1,9 +1,9 @@
 // The few things OrvaneDED needs from the operating system, behind one
-// interface with a Windows side (platform_windows.cpp) and a Linux side
-// (platform_linux.cpp). Nothing here depends on a window toolkit.
+// interface with a Linux side (linux/) and a Windows side (windows/), each in
+// files of the same names. Nothing here depends on a window toolkit.
 //
 // Text inside the program is UTF-8. Files on disk are 8-bit text in the
-// system's code page: encode() and decode() convert between the two.
+// system's code page: Encode() and Decode() convert between the two.
 #pragma once
 
 #include "open_verdict.h"

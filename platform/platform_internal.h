@@ -33,51 +33,6 @@ Unencodable MalformedAt(std::string_view text, std::size_t pos);
 // The failure for the character at offset pos, which the code page lacks.
 Unencodable NotInCodePageAt(std::string_view text, std::size_t pos, char32_t codePoint);
 
-// Why a file could not be replaced, as both sides find it; ReplaceReason
-// (file_messages.cpp) words it.
-struct ReplaceFailure {
-    enum class Kind {
-        System,               // the system's words alone
-        DirectoryUnwritable,  // the directory takes no new file
-        DirectoryMissing,
-        DirectoryUnreachable,
-        OthersFile,     // a directory that lets only a file's owner replace it
-        FileProtected,  // marked immutable or append-only
-        FileRefused,    // the file itself refuses to be replaced
-        NotRegular,
-        TemporaryTaken,   // the temporary's name is held by something this process may not remove
-        Busy,             // another save into the directory has not finished
-        NotRestored,      // rewritten in place, failed, and the old bytes could not be put back
-        LinkMissing,      // the link leads to nothing (link: where, when known)
-        LinkUnreachable,  // the file the link leads to cannot be looked at
-        LinkLoop,         // what: any more the system says of it (", or through more than 40 of them")
-        LinkNotFollowed,  // another user's link in a shared directory (directory: that one)
-        LinkUnreadable,
-        LinkEmpty,
-    };
-    Kind kind = Kind::System;
-    std::string directory;  // where the file is replaced
-    std::string link;       // the file the path's link leads to; empty when the path is no link
-    std::string system;     // the system's own words
-    std::string what;       // NotRegular: what it is ("a directory"); TemporaryTaken: the temporary's path
-    std::string restore;    // NotRestored: the system's words for the failed restore
-};
-
-Failure ReplaceReason(const ReplaceFailure& failure);
-
-// What a replacement returns when its source stopped; the one who stopped
-// it knows why, and words that.
-Failure SourceStopped();
-
-// Every byte a source gives, for a write that must hold them all before it
-// changes anything; std::nullopt when the source stops.
-std::optional<std::string> Gather(ByteSource& source);
-
-// The temporary file a replacement writes before it takes the file's place:
-// one fixed, hidden name per file, so that a save that is killed leaves at
-// most this one behind, and the next save of the file removes it.
-std::string TemporaryNameFor(std::string_view name);
-
 // Reads a file through readSome(buffer, want), which gives the bytes read
 // (0 at its end) or the system's failure, and never holds more than maxBytes
 // + 1: a file that grows while it is read is judged by what it gave, and one

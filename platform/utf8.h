@@ -1,4 +1,5 @@
-// UTF-8 helpers shared by both sides of the platform layer.
+// UTF-8 helpers shared by both sides of the platform layer, and the one
+// conversion to UTF-8 from UTF-16 (the windows' text).
 #pragma once
 
 #include <cstddef>
@@ -38,5 +39,21 @@ std::size_t LineFeeds(std::string_view text);
 
 // 1 + the number of line feeds before pos.
 std::size_t LineAt(std::string_view text, std::size_t pos);
+
+// How FromUtf16 writes the units that are not a character of their own.
+// Each stand-in is at most MostBytesPerUtf16Unit bytes.
+struct Utf16StandIns {
+    std::string_view lineSeparator = "\xE2\x80\xA8";  // for U+2028, itself by default
+    std::string_view unpaired = "\xEF\xBF\xBD";       // for a surrogate without its other half: U+FFFD
+};
+
+// No unit of UTF-16 gives more than three bytes of UTF-8 (a pair gives four
+// for its two).
+inline constexpr std::size_t MostBytesPerUtf16Unit = 3;
+
+// Writes text, UTF-16, at out as UTF-8 and returns the bytes written: at
+// most MostBytesPerUtf16Unit for each unit. Scripts are almost all ASCII,
+// so a run of it goes sixteen units at a time.
+std::size_t FromUtf16(std::u16string_view text, char* out, const Utf16StandIns& standIns = {});
 
 }  // namespace orvane::platform::utf8

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "line_breaks.h"
+#include "utf8.h"
 
 #include <QInputMethodEvent>
 #include <QLocale>
@@ -11,12 +12,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace orvane::ui {
 namespace {
@@ -135,80 +130,17 @@ qsizetype LongestLineAt(const QTextCursor& cursor, const DocumentText& text)
     return std::max({text.longestLine, before + text.firstLine, text.lastLine + after});
 }
 
-// The end of the run of ASCII units that starts at from. Scripts are almost
-// all ASCII, so the run is tested eight units at a time.
-const char16_t* EndOfAscii(const char16_t* from, const char16_t* const end)
-{
-    constexpr std::uint64_t notAscii = 0xFF80FF80FF80FF80U;
-    while (end - from >= 8) {
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        std::memcpy(&low, from, sizeof low);
-        std::memcpy(&high, from + 4, sizeof high);
-        if ((low | high) & notAscii)
-            break;
-        from += 8;
-    }
-    while (from < end && *from < 0x80)
-        ++from;
-    return from;
-}
-
-// Writes the ASCII units [from, end) as bytes at to.
-void NarrowAscii(const char16_t* from, const char16_t* const end, char* to)
-{
-#if defined(__SSE2__)
-    for (; end - from >= 16; from += 16, to += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
-    }
-#endif
-    while (from < end)
-        *to++ = static_cast<char>(*from++);
-}
-
-// No unit of UTF-16 takes more than three bytes of UTF-8, nor a line
-// separator more than its CR LF.
-constexpr std::size_t MostBytesPerUnit = 3;
+// Each unit of the document's text gives at most this many bytes of the
+// script, and a line separator no more than its CR LF.
+constexpr std::size_t MostBytesPerUnit = platform::utf8::MostBytesPerUtf16Unit;
 
 // Writes text at to as UTF-8, each line separator as CR LF, and returns the
 // bytes written: at most MostBytesPerUnit for each unit. A surrogate without
 // its other half becomes '?', as QString::toStdString() makes it.
-std::size_t WriteUtf8(QStringView text, char* const start)
+std::size_t WriteUtf8(QStringView text, char* const to)
 {
-    const char16_t* from = text.utf16();
-    const char16_t* const end = from + text.size();
-    char* to = start;
-    while (from < end) {
-        const char16_t* const ascii = EndOfAscii(from, end);
-        NarrowAscii(from, ascii, to);
-        to += ascii - from;
-        from = ascii;
-        if (from == end)
-            break;
-        const char16_t c = *from++;
-        if (c == QChar::LineSeparator) {
-            *to++ = '\r';
-            *to++ = '\n';
-        } else if (c < 0x800) {
-            *to++ = static_cast<char>(0xC0 | (c >> 6));
-            *to++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (QChar::isHighSurrogate(c) && from < end && QChar::isLowSurrogate(*from)) {
-            const char32_t code = QChar::surrogateToUcs4(c, *from++);
-            *to++ = static_cast<char>(0xF0 | (code >> 18));
-            *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            *to++ = static_cast<char>(0x80 | (code & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            *to++ = '?';
-        } else {
-            *to++ = static_cast<char>(0xE0 | (c >> 12));
-            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *to++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return static_cast<std::size_t>(to - start);
+    static constexpr platform::utf8::Utf16StandIns standIns{"\r\n", "?"};
+    return platform::utf8::FromUtf16({text.utf16(), static_cast<std::size_t>(text.size())}, to, standIns);
 }
 
 }  // namespace

@@ -122,6 +122,58 @@ TEST(Utf8, CountsEveryLineFeed)
     }
 }
 
+std::string FromUtf16(std::u16string_view text, const utf8::Utf16StandIns& standIns = {})
+{
+    std::string out(utf8::MostBytesPerUtf16Unit * text.size(), '\0');
+    out.resize(utf8::FromUtf16(text, out.data(), standIns));
+    return out;
+}
+
+// Each length of sequence at its edges, pairs and the surrogates without
+// their other half, and the two stand-ins the windows' scripts use.
+TEST(Utf16, EachUnitBecomesTheBytesOfItsCharacter)
+{
+    const utf8::Utf16StandIns script{"\r\n", "?"};
+    const struct {
+        std::u16string text;
+        std::string bytes;        // with the default stand-ins
+        std::string scriptBytes;  // with the script's
+    } cases[] = {
+        {u"", "", ""},
+        {u"Init", "Init", "Init"},
+        {u"\u007F\u0080", "\x7F\xC2\x80", "\x7F\xC2\x80"},
+        {u"\u00E9\u07FF", "\xC3\xA9\xDF\xBF", "\xC3\xA9\xDF\xBF"},
+        {u"\u0800\uFFFF", "\xE0\xA0\x80\xEF\xBF\xBF", "\xE0\xA0\x80\xEF\xBF\xBF"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {u"\U0010FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {u"a\u2028z\u2029", "a\xE2\x80\xA8z\xE2\x80\xA9", "a\r\nz\xE2\x80\xA9"},
+        {std::u16string{u'a', char16_t{0xD83D}}, "a\xEF\xBF\xBD", "a?"},
+        {std::u16string{char16_t{0xDE00}, u'z'}, "\xEF\xBF\xBDz", "?z"},
+        {std::u16string{char16_t{0xD83D}, u'x'}, "\xEF\xBF\xBDx", "?x"},
+        {std::u16string{char16_t{0xD83D}, char16_t{0xD83D}, char16_t{0xDE00}}, "\xEF\xBF\xBD\xF0\x9F\x98\x80",
+         "?\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FromUtf16(c.text), c.bytes);
+        EXPECT_EQ(FromUtf16(c.text, script), c.scriptBytes);
+    }
+}
+
+// A run of ASCII is taken sixteen and eight units at a time: a unit that is
+// not ASCII (U+0100's low byte is) is found wherever it falls in a block.
+TEST(Utf16, FindsTheFirstUnitThatIsNotAsciiAnywhereInARun)
+{
+    for (const char16_t unit : {char16_t{0x80}, char16_t{0x100}, char16_t{0x2028}}) {
+        const std::string bytes = unit == 0x80 ? "\xC2\x80" : unit == 0x100 ? "\xC4\x80" : "\r\n";
+        for (std::size_t at = 0; at <= 40; ++at) {
+            std::u16string text(40, u'a');
+            text.insert(at, 1, unit);
+            EXPECT_EQ(FromUtf16(text, {"\r\n", "?"}), std::string(at, 'a') + bytes + std::string(40 - at, 'a'))
+                << "U+" << std::hex << unsigned{unit} << " at " << std::dec << at;
+        }
+    }
+}
+
 TEST(CodePage, RefusesMalformedUtf8AndSaysWhere)
 {
     struct Case {

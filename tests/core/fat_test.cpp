@@ -3,8 +3,8 @@
 // has its name from the start, and no modes but those the mount gives. The
 // image is made and mounted by the test (the kernel's vfat where it has one,
 // else fusefat); where neither can be had the tests say why and skip.
+#include "linux/posix_file.h"
 #include "platform.h"
-#include "posix_file.h"
 
 #include "temp_dir.h"
 

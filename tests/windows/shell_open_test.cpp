@@ -3,7 +3,7 @@
 // the path it was started with, so no editor window is ever opened.
 #include "init_file.h"
 #include "platform.h"
-#include "platform_internal.h"
+#include "replace_policy.h"
 #include "temp_dir.h"
 #include "test_system.h"
 #include "wide.h"

@@ -1,11 +1,13 @@
-// What both files of the Linux side use on file descriptors; not part of
-// the layer's interface.
+// What the files of the Linux side share: a descriptor that closes itself,
+// the system's words for an error, and the calls a replacement makes; not
+// part of the layer's interface.
 #pragma once
 
 #include "platform.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,6 +42,9 @@ public:
 private:
     int fd_;
 };
+
+// The system's own words for an errno value.
+inline Failure SystemFailure(int error) { return Fail(std::strerror(error)); }
 
 // What a file that is not a regular one is, in the operator's words.
 inline std::string KindOf(mode_t mode)

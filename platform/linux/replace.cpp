@@ -1,9 +1,9 @@
-// Replacing a file whole, on Linux. Three parts, in this order: which file
-// is written and what is refused (the policy), how the bytes reach it (the
-// mechanism), and the failures, which ReplaceReason words.
+// Replacing a file whole on Linux, in the steps replace_policy.h names.
+// Three parts, in this order: which file is written and what is refused,
+// the failures in errno's terms, and how the bytes reach the disk.
 #include "platform.h"
-#include "platform_internal.h"
 #include "posix_file.h"
+#include "replace_policy.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,10 +27,10 @@ namespace {
 
 using detail::Fd;
 using detail::FileCalls;
-using detail::ReplaceFailure;
-using Kind = ReplaceFailure::Kind;
+using detail::WriteEnd;
+using Kind = detail::ReplaceFailure::Kind;
 
-// ---- Policy: which file is written, and what is refused --------------------
+// ---- Which file is written, and what is refused -----------------------------
 
 // Links are followed this many steps at most, as the system itself does.
 constexpr std::size_t MaxLinks = 40;
@@ -112,13 +112,15 @@ Result<Target> ResolveLinks(const std::string& path)
 
 // ---- Failures: what went wrong, for ReplaceReason to word -----------------
 
-class Failures {
+// The failures of one replacement, with errno's values as their kinds.
+class Failures : public detail::ReplaceFailures {
 public:
-    Failures(const Target& target, std::string directory) : directory_(std::move(directory))
-    {
-        if (target.viaLink)
-            link_ = target.file;
-    }
+    Failures(const Target& target, const std::string& directory)
+        : ReplaceFailures(directory, target.viaLink ? target.file : std::string())
+    {}
+
+    using ReplaceFailures::NotRegular;
+    using ReplaceFailures::NotRestored;
 
     // The directory refused the new file.
     Failure Directory(int error) const
@@ -126,9 +128,9 @@ public:
         switch (error) {
         case EACCES:
         case EPERM:
-        case EROFS: return Of(Kind::DirectoryUnwritable, error);
-        case ENOENT: return Of(Kind::DirectoryMissing, error);
-        case ENOTDIR: return Of(Kind::DirectoryUnreachable, error);
+        case EROFS: return Of(Kind::DirectoryUnwritable, Words(error));
+        case ENOENT: return Of(Kind::DirectoryMissing, Words(error));
+        case ENOTDIR: return Of(Kind::DirectoryUnreachable, Words(error));
         default: return System(error);
         }
     }
@@ -140,52 +142,28 @@ public:
     {
         struct stat st {};
         if ((error == EPERM || error == EACCES) && ::fstat(dir, &st) == 0 && (st.st_mode & S_ISVTX))
-            return Of(Kind::OthersFile, error);
+            return Of(Kind::OthersFile, Words(error));
         if (error == EPERM) {
             int flags = 0;
             if (old >= 0 && ::ioctl(old, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
-                return Of(Kind::FileProtected, error);
-            return Of(Kind::FileRefused, error);
+                return Of(Kind::FileProtected, Words(error));
+            return Of(Kind::FileRefused, Words(error));
         }
         return Directory(error);
     }
 
-    Failure NotRegular(mode_t mode) const
-    {
-        ReplaceFailure failure = Base(Kind::NotRegular, 0);
-        failure.what = detail::KindOf(mode);
-        return detail::ReplaceReason(failure);
-    }
-
-    Failure TemporaryTaken(const std::string& name) const
-    {
-        ReplaceFailure failure = Base(Kind::TemporaryTaken, 0);
-        failure.what = JoinPath(directory_, name);
-        return detail::ReplaceReason(failure);
-    }
-
+    Failure NotRegular(mode_t mode) const { return NotRegular(detail::KindOf(mode)); }
     Failure NotRestored(int error, int restoreError) const
     {
-        ReplaceFailure failure = Base(Kind::NotRestored, error);
-        failure.restore = std::strerror(restoreError);
-        return detail::ReplaceReason(failure);
+        return NotRestored(Words(error), std::strerror(restoreError));
     }
-
-    Failure Busy() const { return Of(Kind::Busy, 0); }
-    Failure System(int error) const { return Of(Kind::System, error); }
+    Failure System(int error) const { return Of(Kind::System, Words(error)); }
 
 private:
-    ReplaceFailure Base(Kind kind, int error) const
-    {
-        return ReplaceFailure{kind, directory_, link_, error ? std::strerror(error) : "", {}, {}};
-    }
-    Failure Of(Kind kind, int error) const { return detail::ReplaceReason(Base(kind, error)); }
-
-    std::string directory_;
-    std::string link_;
+    static std::string Words(int error) { return error ? std::strerror(error) : ""; }
 };
 
-// ---- Mechanism: write, sync, link into place --------------------------------
+// ---- How the bytes reach the disk: write, sync, link into place -------------
 
 // One save at a time in a directory among this tool's processes, as they
 // share the temporary's name. Held while it lives; a process that dies lets
@@ -346,23 +324,6 @@ const mode_t UmaskAtStart = [] {
 // What a new file gets: 0666 less the umask, as any program's would.
 void GiveNewFileMode(int fd) { ::fchmod(fd, 0666 & ~ShownUmask().value_or(UmaskAtStart)); }
 
-// Each piece as the source gives it, then the disk: 0, the system's error,
-// or Stopped when the source stopped.
-constexpr int Stopped = -1;
-
-int WriteFrom(const FileCalls& calls, int fd, ByteSource& source)
-{
-    for (;;) {
-        const std::optional<std::string_view> piece = source.Next();
-        if (!piece)
-            return Stopped;
-        if (piece->empty())
-            return calls.Fsync(fd) == 0 ? 0 : errno;
-        if (!WriteAll(calls, fd, *piece))
-            return errno;
-    }
-}
-
 int WriteWhole(const FileCalls& calls, int fd, std::string_view bytes)
 {
     return WriteAll(calls, fd, bytes) && calls.Fsync(fd) == 0 ? 0 : errno;
@@ -432,6 +393,43 @@ Result<Place> PlaceOf(const std::string& path)
     return place;
 }
 
+// A failed write's end: the temporary goes, and the old file is as it was.
+Status Abandon(const FileCalls& calls, int dir, const std::string& temporaryName, Temporary& temporary,
+               const Failure& failure)
+{
+    temporary.fd.reset();
+    if (temporary.named)
+        calls.UnlinkAt(dir, temporaryName.c_str(), 0);
+    return failure;
+}
+
+// The complete temporary takes the old file's place: it is given its name
+// (an unnamed one), closed and renamed over the file, and the rename is put
+// on the disk with the directory.
+Status MoveIntoPlace(const FileCalls& calls, int dir, const Place& place, bool existed, Temporary& temporary,
+                     const Failures& failures)
+{
+    const std::string& temporaryName = place.temporaryName;
+    if (const int error = NameTemporary(calls, dir, temporaryName, temporary); error != 0) {
+        if (error == EEXIST)
+            return failures.TemporaryTaken(JoinPath(place.directory, temporaryName));
+        return Abandon(calls, dir, temporaryName, temporary, failures.System(error));
+    }
+    if (calls.Close(temporary.fd.release()) != 0)
+        return Abandon(calls, dir, temporaryName, temporary, failures.System(errno));
+    if (calls.RenameAt(dir, temporaryName.c_str(), dir, place.name.c_str()) != 0) {
+        const int error = errno;
+        calls.UnlinkAt(dir, temporaryName.c_str(), 0);
+        const Fd oldFile(existed ? ::openat(dir, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                                 : -1);
+        return failures.Rename(error, dir, oldFile.get());
+    }
+    // The rename itself reaches the disk with the directory; the file is in
+    // place whether or not this succeeds.
+    calls.Fsync(dir);
+    return {};
+}
+
 }  // namespace
 
 namespace detail {
@@ -444,6 +442,7 @@ const FileCalls& RealFileCalls()
 
 Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSource& source)
 {
+    // 1. The file, its directory and the temporary's name there.
     const Result<Place> place = PlaceOf(path);
     if (!place)
         return Fail(place.reason());
@@ -451,6 +450,7 @@ Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSou
     const std::string& temporaryName = place.value().temporaryName;
     const Failures failures(place.value().target, place.value().directory);
 
+    // 2. Only a regular file.
     Fd dir(::open(place.value().directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return failures.Directory(errno);
@@ -459,19 +459,20 @@ Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSou
     if (existed && !S_ISREG(old.st_mode))
         return failures.NotRegular(old.st_mode);
 
+    // 3. One save at a time.
     const DirectoryLock lock(calls, dir.get(), SaveLockTries);
     if (lock.busy())
         return failures.Busy();
 
-    // What a save that was killed left goes first: never reused, as another
-    // name for some other file (a hard link) would then be written.
+    // 4. What a save that was killed left goes first: never reused, as
+    // another name for some other file (a hard link) would then be written.
     const int leftover = calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0) == 0 ? 0 : errno;
 
+    // 5. The temporary. A named one is a copy of the text that a killed save
+    // leaves behind: it is made only once every byte is at hand, so that it
+    // exists for no longer than the write itself takes.
     Temporary temporary;
     int created = CreateUnnamed(calls, dir.get(), temporary);
-    // A named temporary is a copy of the text that a killed save leaves
-    // behind: it is made only once every byte is at hand, so that it exists
-    // for no longer than the write itself takes.
     std::optional<std::string> gathered;
     if (created != 0) {
         gathered = detail::Gather(source);
@@ -485,47 +486,34 @@ Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSou
         if (created == EEXIST && (leftover == EACCES || leftover == EPERM))
             created = leftover;
         else if (created == EEXIST)
-            return failures.TemporaryTaken(temporaryName);
-        // Not atomic: nothing is changed until every byte is at hand.
+            return failures.TemporaryTaken(JoinPath(place.value().directory, temporaryName));
+        // 6. No new file here, but the old one may be written.
         if (existed && (created == EACCES || created == EPERM))
             if (std::optional<Status> rewritten = RewriteInPlace(calls, dir.get(), name, old, *gathered, failures))
                 return *rewritten;
         return failures.Directory(created);
     }
-    const auto abandon = [&](int error) -> Status {
-        temporary.fd.reset();
-        if (temporary.named)
-            calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0);
-        return error == Stopped ? Status(detail::SourceStopped()) : Status(failures.System(error));
-    };
-    if (const int error
-        = gathered ? WriteWhole(calls, temporary.fd.get(), *gathered) : WriteFrom(calls, temporary.fd.get(), source);
-        error != 0)
-        return abandon(error);
-    // Who may read it only now that it is complete, just before it takes the
-    // old file's place: a named one stays its owner's while it is written.
+
+    // 7. The bytes.
+    const int fd = temporary.fd.get();
+    detail::BytesAtHand atHand(gathered ? std::string_view(*gathered) : std::string_view());
+    switch (detail::WriteFrom(
+        gathered ? atHand : source, [&](std::string_view piece) { return WriteAll(calls, fd, piece); },
+        [&] { return calls.Fsync(fd) == 0; })) {
+    case WriteEnd::Done: break;
+    case WriteEnd::SystemFailed: return Abandon(calls, dir.get(), temporaryName, temporary, failures.System(errno));
+    case WriteEnd::SourceStopped: return Abandon(calls, dir.get(), temporaryName, temporary, detail::SourceStopped());
+    }
+
+    // 8. Who may read it only now that it is complete, just before it takes
+    // the old file's place: a named one stays its owner's while it is written.
     if (existed)
-        KeepOwnerAndMode(temporary.fd.get(), old);
+        KeepOwnerAndMode(fd, old);
     else
-        GiveNewFileMode(temporary.fd.get());
-    if (const int error = NameTemporary(calls, dir.get(), temporaryName, temporary); error != 0) {
-        if (error == EEXIST)
-            return failures.TemporaryTaken(temporaryName);
-        return abandon(error);
-    }
-    if (calls.Close(temporary.fd.release()) != 0)
-        return abandon(errno);
-    if (calls.RenameAt(dir.get(), temporaryName.c_str(), dir.get(), name.c_str()) != 0) {
-        const int error = errno;
-        calls.UnlinkAt(dir.get(), temporaryName.c_str(), 0);
-        const Fd oldFile(existed ? ::openat(dir.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                                 : -1);
-        return failures.Rename(error, dir.get(), oldFile.get());
-    }
-    // The rename itself reaches the disk with the directory; the file is in
-    // place whether or not this succeeds.
-    calls.Fsync(dir.get());
-    return {};
+        GiveNewFileMode(fd);
+
+    // 9.
+    return MoveIntoPlace(calls, dir.get(), place.value(), existed, temporary, failures);
 }
 
 void RemoveLeftover(const FileCalls& calls, const std::string& path)
