@@ -18,7 +18,7 @@
 // stand-in on PATH that exits at once.
 //   QT_QPA_PLATFORM=offscreen build/bench/orvane_script_box_bench
 #include "app_context.h"
-#include "fmr1.h"
+#include "main_window.h"
 #include "messages.h"
 #include "platform.h"
 #include "recording_messages.h"
@@ -69,7 +69,7 @@ struct Desk {
         return real;
     }();
     ui::AppContext context{messages, system, dir.filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}};
-    std::unique_ptr<ui::Fmr1> window = std::make_unique<ui::Fmr1>(context);
+    std::unique_ptr<ui::MainWindow> window = std::make_unique<ui::MainWindow>(context);
 
     Desk()
     {

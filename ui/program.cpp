@@ -3,7 +3,7 @@
 #include "app_context.h"
 #include "caption_fit.h"
 #include "environment.h"
-#include "fmr1.h"
+#include "main_window.h"
 #include "init_file.h"
 #include "messages.h"
 #include "program_icon.h"
@@ -59,7 +59,7 @@ int RunProgram(int argc, char* argv[])
     if (const Result<std::string> initFile = script::InitFilePath(context.system))
         context.system.RemoveLeftover(initFile.value());
     context.system.RemoveLeftover(context.motdPath);
-    auto* window = new Fmr1(context);
+    auto* window = new MainWindow(context);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return app.exec();

@@ -379,7 +379,7 @@ void CaptionsFitTest::captionNoSmallerThanNeeded()
     QWidget* window = testing::OpenWindow(QStringLiteral("Fmr1"));
     QVERIFY(window);
     // The same form, never shown, so never fitted: the fonts the form gives.
-    ui::Fmr1 unfitted(desk->context);
+    ui::MainWindow unfitted(desk->context);
     QSet<QString> judgedSets;
     int changed = 0;
     for (QWidget* control : window->findChildren<QWidget*>()) {

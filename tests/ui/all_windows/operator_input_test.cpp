@@ -7,8 +7,8 @@
 
 #include "controls.h"
 #include "file_lists.h"
-#include "fmrgametypes.h"
-#include "fmrmaps.h"
+#include "game_type_picker.h"
+#include "map_finder.h"
 #include "script_lines.h"
 
 #include <QClipboard>

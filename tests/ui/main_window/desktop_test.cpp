@@ -141,7 +141,7 @@ class RealDesk {
 public:
     RealDesk()
     {
-        window = new ui::Fmr1(context);
+        window = new ui::MainWindow(context);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     RealDesk(const RealDesk&) = delete;
@@ -169,7 +169,7 @@ public:
                            QStringLiteral("help@orvaneded.test"),
                            QStringLiteral("https://orvaneded.test"),
                            QStringLiteral("about:blank")};
-    QPointer<ui::Fmr1> window;
+    QPointer<ui::MainWindow> window;
 };
 
 }  // namespace
@@ -231,8 +231,8 @@ void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
     QVERIFY(setMotd);
     // Set Motd, 7320, 3120, 2655 x 375 twips, clicked in its middle.
     QVERIFY(PointerClick(desk.onScreen({Pixels(7320) + Pixels(2655) / 2, Pixels(3120) + Pixels(375) / 2})));
-    QTRY_VERIFY(testing::OpenWindow<ui::frmmotd>());
-    QPointer<ui::frmmotd> motd = testing::OpenWindow<ui::frmmotd>();
+    QTRY_VERIFY(testing::OpenWindow<ui::MotdWindow>());
+    QPointer<ui::MotdWindow> motd = testing::OpenWindow<ui::MotdWindow>();
     QVERIFY(QTest::qWaitForWindowActive(motd));
 
     // Save, 3960, 3360, 3015 x 375 twips; then OK in the message box.
@@ -247,7 +247,7 @@ void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
     // The next key reaches it: Space presses Set Motd, which opens the
     // window again.
     QVERIFY(KeyPress(QStringLiteral("space")));
-    QTRY_VERIFY(testing::OpenWindow<ui::frmmotd>());
+    QTRY_VERIFY(testing::OpenWindow<ui::MotdWindow>());
 }
 #endif
 

@@ -223,7 +223,7 @@ void LayoutTest::controlsAsLaidOut()
 
 void LayoutTest::windowsAsLaidOut()
 {
-    ui::Fmr1* main = desk->window;
+    ui::MainWindow* main = desk->window;
     QCOMPARE(main->windowTitle(), QStringLiteral("Orvane Dedicated Server Ver 1.5"));
     // 10725 x 8565 twips of client area, below the menu bar.
     QCOMPARE(main->centralWidget()->objectName(), QStringLiteral("form"));
@@ -235,7 +235,7 @@ void LayoutTest::windowsAsLaidOut()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(main->minimumSize() != main->maximumSize());  // still resizable
 
-    ui::frmmotd* motd = desk->motd();
+    ui::MotdWindow* motd = desk->motd();
     QCOMPARE(motd->windowTitle(), QStringLiteral("Message of the Day"));
     QCOMPARE(motd->size(), QSize(497, 259));
     QVERIFY(motd->isWindow());
@@ -312,7 +312,7 @@ void LayoutTest::textBoxes()
 
 void LayoutTest::coloursAsDrawn()
 {
-    ui::Fmr1* main = desk->window;
+    ui::MainWindow* main = desk->window;
     QWidget* form = main->centralWidget();
     const QImage image = form->grab().toImage();
     QCOMPARE(image.size(), QSize(715, 571));

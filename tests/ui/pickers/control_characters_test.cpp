@@ -5,8 +5,8 @@
 // Submit, Custom Map, a game type, Create Map and Save on real files and
 // folders with such names, down to the bytes of Init.TXT.
 #include "file_lists.h"
-#include "fmr1.h"
-#include "fmrmaps.h"
+#include "main_window.h"
+#include "map_finder.h"
 #include "picker_fixture.h"
 #include "script_box.h"
 
@@ -113,7 +113,7 @@ void ControlCharactersTest::fileNameGoesOnAsOneLine()
     // Custom Map, Find Maps, the file clicked, Submit.
     QVERIFY(desk->click(QStringLiteral("opt20")));
     QVERIFY(desk->click(QStringLiteral("Command9")));
-    auto* finder = OpenWindow<ui::fmrmaps>();
+    auto* finder = OpenWindow<ui::MapFinder>();
     QVERIFY(finder);
     auto* files = Control<ui::FileList>(finder, "File1");
     QCOMPARE(ListRows(files), QStringList{listed});
@@ -143,7 +143,7 @@ void ControlCharactersTest::folderNameGoesOnAsOneLine()
 
     QVERIFY(desk->click(QStringLiteral("opt20")));
     QVERIFY(desk->click(QStringLiteral("Command9")));
-    auto* finder = OpenWindow<ui::fmrmaps>();
+    auto* finder = OpenWindow<ui::MapFinder>();
     QVERIFY(finder);
     DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), shown);
     QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(),

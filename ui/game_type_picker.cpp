@@ -1,4 +1,4 @@
-#include "fmrgametypes.h"
+#include "game_type_picker.h"
 
 #include "controls.h"
 #include "map_cycle.h"
@@ -9,7 +9,7 @@
 
 namespace orvane::ui {
 
-fmrgametypes::fmrgametypes(Messages& messages, QWidget* parent) : QWidget(parent, Qt::Window)
+GameTypePicker::GameTypePicker(Messages& messages, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     SetUpForm(this, "fmrgametypes", QStringLiteral("GameTypes"), 5085, 5610);
 
@@ -34,22 +34,22 @@ fmrgametypes::fmrgametypes(Messages& messages, QWidget* parent) : QWidget(parent
     ReportCutPastes(this, messages);
 }
 
-void fmrgametypes::connectHandlers()
+void GameTypePicker::connectHandlers()
 {
-    connect(List1, &QListWidget::itemClicked, this, &fmrgametypes::showSelectedName);
+    connect(List1, &QListWidget::itemClicked, this, &GameTypePicker::showSelectedName);
     // Choosing with the arrow keys counts as a click, as in a classic list box.
-    connect(List1, &QListWidget::itemSelectionChanged, this, &fmrgametypes::showSelectedName);
-    connect(Command1, &QPushButton::clicked, this, &fmrgametypes::submitGameType);
+    connect(List1, &QListWidget::itemSelectionChanged, this, &GameTypePicker::showSelectedName);
+    connect(Command1, &QPushButton::clicked, this, &GameTypePicker::submitGameType);
 }
 
-void fmrgametypes::showSelectedName()
+void GameTypePicker::showSelectedName()
 {
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     if (!selected.isEmpty())
         txt1->setText(selected.constFirst()->text());
 }
 
-void fmrgametypes::submitGameType()
+void GameTypePicker::submitGameType()
 {
     emit gameTypeSubmitted(txt1->text());
 }

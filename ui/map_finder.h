@@ -15,11 +15,11 @@ class DriveList;
 class DirectoryList;
 class FileList;
 
-class fmrmaps : public QWidget {
+class MapFinder : public QWidget {
     Q_OBJECT
 
 public:
-    explicit fmrmaps(AppContext& context, QWidget* parent = nullptr);
+    explicit MapFinder(AppContext& context, QWidget* parent = nullptr);
 
 signals:
     // Submit: the text of the name box, as it stands.

@@ -1,12 +1,12 @@
-#include "fmr1.h"
+#include "main_window.h"
 
 #include "controls.h"
-#include "fmr2.h"
-#include "fmrgametypes.h"
-#include "fmrmaps.h"
-#include "form1.h"
-#include "frmcredits.h"
-#include "frmmotd.h"
+#include "about_window.h"
+#include "game_type_picker.h"
+#include "map_finder.h"
+#include "updates_window.h"
+#include "credits_window.h"
+#include "motd_window.h"
 #include "init_file.h"
 #include "init_script.h"
 #include "map_cycle.h"
@@ -119,7 +119,7 @@ QLineEdit* AddField(QWidget* parent, const char* name, const QRect& twips, QLabe
 
 }  // namespace
 
-Fmr1::Fmr1(AppContext& context, QWidget* parent)
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent,
                   // No maximise box; the window still has its minimise box and can be resized.
                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -140,9 +140,9 @@ Fmr1::Fmr1(AppContext& context, QWidget* parent)
     txt1->setFocus();
 }
 
-Fmr1::~Fmr1() = default;
+MainWindow::~MainWindow() = default;
 
-void Fmr1::buildControls()
+void MainWindow::buildControls()
 {
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));
@@ -265,23 +265,23 @@ void Fmr1::buildControls()
     DrawAlike(this, alike);
 }
 
-void Fmr1::buildMenus()
+void MainWindow::buildMenus()
 {
     mnufile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnufile");
-    mnunew = Named(mnufile->addAction(QStringLiteral("New"), this, &Fmr1::newScript), "mnunew");
-    mnusave = Named(mnufile->addAction(QStringLiteral("Save"), this, &Fmr1::saveInitFile), "mnusave");
-    mnuexit = Named(mnufile->addAction(QStringLiteral("Exit"), this, &Fmr1::close), "mnuexit");
+    mnunew = Named(mnufile->addAction(QStringLiteral("New"), this, &MainWindow::newScript), "mnunew");
+    mnusave = Named(mnufile->addAction(QStringLiteral("Save"), this, &MainWindow::saveInitFile), "mnusave");
+    mnuexit = Named(mnufile->addAction(QStringLiteral("Exit"), this, &MainWindow::close), "mnuexit");
 
     mnuabout = Named(menuBar()->addMenu(QStringLiteral("About")), "mnuabout");
-    mnuhelp = Named(mnuabout->addAction(QStringLiteral("Help"), this, &Fmr1::showHelp), "mnuhelp");
-    mnuabout2 = Named(mnuabout->addAction(QStringLiteral("About"), this, &Fmr1::showAbout), "mnuabout2");
-    mnucredits = Named(mnuabout->addAction(QStringLiteral("Credits"), this, &Fmr1::showCredits), "mnucredits");
+    mnuhelp = Named(mnuabout->addAction(QStringLiteral("Help"), this, &MainWindow::showHelp), "mnuhelp");
+    mnuabout2 = Named(mnuabout->addAction(QStringLiteral("About"), this, &MainWindow::showAbout), "mnuabout2");
+    mnucredits = Named(mnuabout->addAction(QStringLiteral("Credits"), this, &MainWindow::showCredits), "mnucredits");
 
     // A menu of the bar that has no items and acts when it is clicked.
-    mnuupdate = Named(menuBar()->addAction(QStringLiteral("Updates"), this, &Fmr1::showUpdates), "mnuupdate");
+    mnuupdate = Named(menuBar()->addAction(QStringLiteral("Updates"), this, &MainWindow::showUpdates), "mnuupdate");
 }
 
-void Fmr1::buildTabOrder()
+void MainWindow::buildTabOrder()
 {
     std::vector<QWidget*> order{txt1, txt1a, txt2, txt3, txt4, txt5};
     for (int map = 1; map <= static_cast<int>(script::MapTable.size()); ++map)
@@ -293,7 +293,7 @@ void Fmr1::buildTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void Fmr1::connectHandlers()
+void MainWindow::connectHandlers()
 {
     // The menu items were connected as they were made (buildMenus).
     QPushButton* const quick[] = {cmd1, cmd2, Command1, Command2, Command3, Command4};
@@ -301,15 +301,15 @@ void Fmr1::connectHandlers()
         const std::string_view value = script::QuickGameTypes[i].value;
         connect(quick[i], &QPushButton::clicked, this, [this, value] { setGameType(value); });
     }
-    connect(Command5, &QPushButton::clicked, this, &Fmr1::createMap);
-    connect(Command6, &QPushButton::clicked, this, &Fmr1::createSettings);
-    connect(Command7, &QPushButton::clicked, this, &Fmr1::saveInitFile);
-    connect(Command8, &QPushButton::clicked, this, &Fmr1::setMotd);
-    connect(cmdGametype, &QPushButton::clicked, this, &Fmr1::showGameTypes);
-    connect(Command9, &QPushButton::clicked, this, &Fmr1::showMaps);
+    connect(Command5, &QPushButton::clicked, this, &MainWindow::createMap);
+    connect(Command6, &QPushButton::clicked, this, &MainWindow::createSettings);
+    connect(Command7, &QPushButton::clicked, this, &MainWindow::saveInitFile);
+    connect(Command8, &QPushButton::clicked, this, &MainWindow::setMotd);
+    connect(cmdGametype, &QPushButton::clicked, this, &MainWindow::showGameTypes);
+    connect(Command9, &QPushButton::clicked, this, &MainWindow::showMaps);
 }
 
-void Fmr1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     // Sent just before the window is mapped for the first time.
     if (!loaded_ && !event->spontaneous()) {
@@ -319,14 +319,14 @@ void Fmr1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-void Fmr1::load() { context_.desktop.MinimiseAllWindows(); }
+void MainWindow::load() { context_.desktop.MinimiseAllWindows(); }
 
-void Fmr1::setGameType(std::string_view value)
+void MainWindow::setGameType(std::string_view value)
 {
     lbltype->setText(Text(script::SetGameType(value)));
 }
 
-void Fmr1::createMap()
+void MainWindow::createMap()
 {
     const script::MapChoice choice{std::max(mapGroup_->checkedId(), script::MapChoice::None)};
     // Create Map appends one line to whatever script it is given: what it
@@ -339,7 +339,7 @@ void Fmr1::createMap()
         txtc->clear();
 }
 
-void Fmr1::createSettings()
+void MainWindow::createSettings()
 {
     script::ServerSettings settings;
     settings.name = txt1a->text().toStdString();
@@ -362,13 +362,13 @@ void Fmr1::createSettings()
     tellUnshown(txt1->showScript(block.script));
 }
 
-void Fmr1::tellUnshown(const Status& shown)
+void MainWindow::tellUnshown(const Status& shown)
 {
     if (!shown)
         context_.messages.inform(this, Text(shown.reason()) + QStringLiteral(". The script box was left as it was."));
 }
 
-void Fmr1::saveInitFile()
+void MainWindow::saveInitFile()
 {
     // Within the click: the box is read and written piece by piece, and the
     // written file is handed to the shell, so nothing can come between.
@@ -382,7 +382,7 @@ void Fmr1::saveInitFile()
         openInitFile(outcome.path);
 }
 
-void Fmr1::openInitFile(const std::string& path)
+void MainWindow::openInitFile(const std::string& path)
 {
     platform::OpenVerdict verdict
         = context_.system.OpenWithAssociatedApplication(path, static_cast<platform::WindowHandle>(winId()));
@@ -396,18 +396,18 @@ void Fmr1::openInitFile(const std::string& path)
         new OpenVerdictWatch(std::move(verdict), this, tell);
 }
 
-void Fmr1::setMotd()
+void MainWindow::setMotd()
 {
     // The flag is set at once, whether or not a message is ever saved.
     lblmotd->setText(QStringLiteral("Yes"));
     ShowSingle(motdWindow_, [this] {
-        auto* motd = new frmmotd(context_);
-        connect(motd, &frmmotd::closedAfterSave, this, &Fmr1::focusAfterMotd);
+        auto* motd = new MotdWindow(context_);
+        connect(motd, &MotdWindow::closedAfterSave, this, &MainWindow::focusAfterMotd);
         return motd;
     });
 }
 
-void Fmr1::focusAfterMotd()
+void MainWindow::focusAfterMotd()
 {
     // The operator goes on where the window was opened from. Linux's window
     // managers hand the focus back by themselves; under Wine no window would
@@ -418,7 +418,7 @@ void Fmr1::focusAfterMotd()
     Command8->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void Fmr1::newScript()
+void MainWindow::newScript()
 {
     for (QLineEdit* box : {txt1a, txt2, txt3, txt4, txt5})
         box->clear();
@@ -428,53 +428,53 @@ void Fmr1::newScript()
     lblmotd->clear();
 }
 
-void Fmr1::showHelp()
+void MainWindow::showHelp()
 {
     context_.messages.inform(this, QStringLiteral("For Help,contact ") + context_.supportEmail,
                              QStringLiteral("Help"));
 }
 
-void Fmr1::showGameTypes()
+void MainWindow::showGameTypes()
 {
     ShowSingle(gameTypesWindow_, [this] {
-        auto* picker = new fmrgametypes(context_.messages);
-        connect(picker, &fmrgametypes::gameTypeSubmitted, this, &Fmr1::applyPickedGameType);
+        auto* picker = new GameTypePicker(context_.messages);
+        connect(picker, &GameTypePicker::gameTypeSubmitted, this, &MainWindow::applyPickedGameType);
         return picker;
     });
 }
 
-void Fmr1::showMaps()
+void MainWindow::showMaps()
 {
     ShowSingle(mapsWindow_, [this] {
-        auto* finder = new fmrmaps(context_);
-        connect(finder, &fmrmaps::mapNameSubmitted, this, &Fmr1::applyMapName);
+        auto* finder = new MapFinder(context_);
+        connect(finder, &MapFinder::mapNameSubmitted, this, &MainWindow::applyMapName);
         return finder;
     });
 }
 
-void Fmr1::showAbout()
+void MainWindow::showAbout()
 {
-    ShowSingle(aboutWindow_, [this] { return new fmr2(context_); });
+    ShowSingle(aboutWindow_, [this] { return new AboutWindow(context_); });
 }
 
-void Fmr1::showCredits()
+void MainWindow::showCredits()
 {
-    ShowSingle(creditsWindow_, [] { return new frmcredits; });
+    ShowSingle(creditsWindow_, [] { return new CreditsWindow; });
 }
 
-void Fmr1::showUpdates()
+void MainWindow::showUpdates()
 {
-    ShowSingle(updatesWindow_, [this] { return new Form1(context_); });
+    ShowSingle(updatesWindow_, [this] { return new UpdatesWindow(context_); });
 }
 
-void Fmr1::applyPickedGameType(const QString& name)
+void MainWindow::applyPickedGameType(const QString& name)
 {
     // The picker's box holds one line; so does what it reports.
     lbltype->setText(Text(script::SetPickedGameType(FirstLine(name).toStdString())));
     txtgametypes->setText(FirstLine(name));
 }
 
-void Fmr1::applyMapName(const QString& name)
+void MainWindow::applyMapName(const QString& name)
 {
     // A single-line box holds one line, whoever fills it.
     txtc->setText(FirstLine(name));

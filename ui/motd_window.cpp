@@ -1,4 +1,4 @@
-#include "frmmotd.h"
+#include "motd_window.h"
 
 #include "controls.h"
 #include "motd_file.h"
@@ -11,7 +11,7 @@
 #include <string_view>
 
 namespace orvane::ui {
-frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
+MotdWindow::MotdWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
     SetUpForm(this, "frmmotd", QStringLiteral("Message of the Day"), 7455, 3885);
 
@@ -30,13 +30,13 @@ frmmotd::frmmotd(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     connectHandlers();
 }
 
-void frmmotd::connectHandlers()
+void MotdWindow::connectHandlers()
 {
-    connect(Command2, &QPushButton::clicked, this, &frmmotd::openMotd);
-    connect(Command1, &QPushButton::clicked, this, &frmmotd::saveMotd);
+    connect(Command2, &QPushButton::clicked, this, &MotdWindow::openMotd);
+    connect(Command1, &QPushButton::clicked, this, &MotdWindow::saveMotd);
 }
 
-void frmmotd::openMotd()
+void MotdWindow::openMotd()
 {
     const motd::OpenedMotd opened = motd::OpenMotd(context_.motdPath, context_.system);
     if (opened.message) {
@@ -52,7 +52,7 @@ void frmmotd::openMotd()
     context_.messages.inform(this, Text(motd::OpenedMessage), Text(motd::OpenedTitle));
 }
 
-void frmmotd::saveMotd()
+void MotdWindow::saveMotd()
 {
     if (const std::optional<std::string> refused = motd::SaveMotd(context_.motdPath, txt1->script(), context_.system)) {
         // The window stays open, so the operator can try again.

@@ -8,11 +8,11 @@ class QLabel;
 
 namespace orvane::ui {
 
-class frmcredits : public QWidget {
+class CreditsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmcredits(QWidget* parent = nullptr);
+    explicit CreditsWindow(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,11 +13,11 @@ namespace orvane::ui {
 
 class ScriptBox;
 
-class frmmotd : public QWidget {
+class MotdWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit frmmotd(AppContext& context, QWidget* parent = nullptr);
+    explicit MotdWindow(AppContext& context, QWidget* parent = nullptr);
 
 signals:
     // The window has closed itself after a Save.

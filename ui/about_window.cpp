@@ -1,4 +1,4 @@
-#include "fmr2.h"
+#include "about_window.h"
 
 #include "controls.h"
 #include "words_label.h"
@@ -10,7 +10,7 @@
 
 namespace orvane::ui {
 
-fmr2::fmr2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
+AboutWindow::AboutWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
     SetUpForm(this, "fmr2", QStringLiteral("About"), 6075, 5040);
 
@@ -35,7 +35,7 @@ fmr2::fmr2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), 
     Label2->installEventFilter(this);
 }
 
-bool fmr2::eventFilter(QObject* watched, QEvent* event)
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A click is a left press and release on the hot spot, as the form knew it.
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {

@@ -12,12 +12,12 @@ namespace orvane::ui {
 
 class Messages;
 
-class fmrgametypes : public QWidget {
+class GameTypePicker : public QWidget {
     Q_OBJECT
 
 public:
     // Tells the operator through messages when a paste was cut to fit.
-    explicit fmrgametypes(Messages& messages, QWidget* parent = nullptr);
+    explicit GameTypePicker(Messages& messages, QWidget* parent = nullptr);
 
 signals:
     // Submit: the text of the box, as it stands.

@@ -7,11 +7,11 @@
 
 namespace orvane::ui {
 
-class Form1 : public QWidget {
+class UpdatesWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form1(AppContext& context, QWidget* parent = nullptr);
+    explicit UpdatesWindow(AppContext& context, QWidget* parent = nullptr);
 
 private:
     AppContext& context_;

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "updates_window.h"
 
 #include "controls.h"
 #include "page_area.h"
@@ -7,7 +7,7 @@
 
 namespace orvane::ui {
 
-Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
+UpdatesWindow::UpdatesWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
     SetUpForm(this, "Form1", QStringLiteral("OrvaneDED Updates"), 7110, 5160);
 

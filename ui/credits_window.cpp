@@ -1,4 +1,4 @@
-#include "frmcredits.h"
+#include "credits_window.h"
 
 #include "controls.h"
 
@@ -7,7 +7,7 @@
 
 namespace orvane::ui {
 
-frmcredits::frmcredits(QWidget* parent)
+CreditsWindow::CreditsWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), background_(QStringLiteral(":/pictures/credits.png"))
 {
     // The picture is the background; the grey shows only beyond it.
@@ -24,7 +24,7 @@ frmcredits::frmcredits(QWidget* parent)
     Label2 = AddLabel(this, "Label2", QStringLiteral("Tansy"), QRect(3240, 6240, 1455, 495), font, White);
 }
 
-void frmcredits::paintEvent(QPaintEvent*)
+void CreditsWindow::paintEvent(QPaintEvent*)
 {
     // Unscaled from the top left; a larger window shows its plain
     // background beyond the picture.

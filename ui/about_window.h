@@ -9,11 +9,11 @@ class QLabel;
 
 namespace orvane::ui {
 
-class fmr2 : public QWidget {
+class AboutWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit fmr2(AppContext& context, QWidget* parent = nullptr);
+    explicit AboutWindow(AppContext& context, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

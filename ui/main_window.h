@@ -27,19 +27,19 @@ class QShowEvent;
 namespace orvane::ui {
 
 class ScriptBox;
-class fmrgametypes;
-class fmrmaps;
-class frmmotd;
-class fmr2;
-class frmcredits;
-class Form1;
+class GameTypePicker;
+class MapFinder;
+class MotdWindow;
+class AboutWindow;
+class CreditsWindow;
+class UpdatesWindow;
 
-class Fmr1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Fmr1(AppContext& context, QWidget* parent = nullptr);
-    ~Fmr1() override;
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -135,12 +135,12 @@ private:
     QButtonGroup* startGroup_ = nullptr;
 
     // The auxiliary windows, while they are open.
-    QPointer<frmmotd> motdWindow_;
-    QPointer<fmrgametypes> gameTypesWindow_;
-    QPointer<fmrmaps> mapsWindow_;
-    QPointer<fmr2> aboutWindow_;
-    QPointer<frmcredits> creditsWindow_;
-    QPointer<Form1> updatesWindow_;
+    QPointer<MotdWindow> motdWindow_;
+    QPointer<GameTypePicker> gameTypesWindow_;
+    QPointer<MapFinder> mapsWindow_;
+    QPointer<AboutWindow> aboutWindow_;
+    QPointer<CreditsWindow> creditsWindow_;
+    QPointer<UpdatesWindow> updatesWindow_;
 
     bool loaded_ = false;  // shown once: the load step is done
 };

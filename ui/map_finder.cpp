@@ -1,4 +1,4 @@
-#include "fmrmaps.h"
+#include "map_finder.h"
 
 #include "controls.h"
 #include "file_lists.h"
@@ -20,7 +20,7 @@ QString Quoted(const QString& path) { return Text(platform::QuotedPath(path.toSt
 
 }  // namespace
 
-fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
+MapFinder::MapFinder(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), context_(context)
 {
     SetUpForm(this, "fmrmaps", QStringLiteral("Orvane CE Maps"), 5400, 5895);
 
@@ -50,7 +50,7 @@ fmrmaps::fmrmaps(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Win
     ReportCutPastes(this, context_.messages);
 }
 
-void fmrmaps::showEvent(QShowEvent* event)
+void MapFinder::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The focus is drawn from the start, not only once the keyboard has
@@ -58,18 +58,18 @@ void fmrmaps::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-void fmrmaps::connectHandlers()
+void MapFinder::connectHandlers()
 {
-    connect(Drive1, &DriveList::changed, this, &fmrmaps::driveChanged);
-    connect(Dir1, &DirectoryList::changed, this, &fmrmaps::directoryChanged);
+    connect(Drive1, &DriveList::changed, this, &MapFinder::driveChanged);
+    connect(Dir1, &DirectoryList::changed, this, &MapFinder::directoryChanged);
     connect(Dir1, &DirectoryList::openFailed, this, [this](const QString& path, const QString& reason) {
         ReportUnreadable(QStringLiteral("The directory %1").arg(Quoted(path)), reason.toStdString());
     });
-    connect(File1, &FileList::fileClicked, this, &fmrmaps::fileClicked);
-    connect(Command1, &QPushButton::clicked, this, &fmrmaps::submitMapName);
+    connect(File1, &FileList::fileClicked, this, &MapFinder::fileClicked);
+    connect(Command1, &QPushButton::clicked, this, &MapFinder::submitMapName);
 }
 
-void fmrmaps::driveChanged()
+void MapFinder::driveChanged()
 {
     const QString driveText = Drive1->currentText();
     const QString root = Drive1->drive();
@@ -83,7 +83,7 @@ void fmrmaps::driveChanged()
     txtfilename->setText(driveText);
 }
 
-void fmrmaps::directoryChanged()
+void MapFinder::directoryChanged()
 {
     showFiles();
     // Walking into a mounted file system moves to its drive.
@@ -94,14 +94,14 @@ void fmrmaps::directoryChanged()
     txtfilename->setText(ShownName(Dir1->path()));
 }
 
-void fmrmaps::fileClicked(const QString& name) { txtfilename->setText(WithoutLastFourCharacters(ShownName(name))); }
+void MapFinder::fileClicked(const QString& name) { txtfilename->setText(WithoutLastFourCharacters(ShownName(name))); }
 
-void fmrmaps::submitMapName()
+void MapFinder::submitMapName()
 {
     emit mapNameSubmitted(txtfilename->text());
 }
 
-Status fmrmaps::ShowQuietly(const QString& directory)
+Status MapFinder::ShowQuietly(const QString& directory)
 {
     const QSignalBlocker quiet(Dir1);
     if (Status opened = Dir1->setPath(directory); !opened)
@@ -111,7 +111,7 @@ Status fmrmaps::ShowQuietly(const QString& directory)
     return {};
 }
 
-void fmrmaps::showFiles()
+void MapFinder::showFiles()
 {
     const std::shared_ptr<DirectoryReading> reading = Dir1->reading();
     File1->show(reading);
@@ -121,7 +121,7 @@ void fmrmaps::showFiles()
             });
 }
 
-void fmrmaps::StartAt()
+void MapFinder::StartAt()
 {
     const Result<QString> currentDirectory = CurrentDirectory();
     if (!currentDirectory) {
@@ -145,7 +145,7 @@ void fmrmaps::StartAt()
     }
 }
 
-void fmrmaps::ReportUnreadable(const QString& what, const std::string& reason)
+void MapFinder::ReportUnreadable(const QString& what, const std::string& reason)
 {
     context_.messages.inform(this, QStringLiteral("%1 cannot be read: %2.").arg(what, Text(reason)));
 }
