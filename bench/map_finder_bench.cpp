@@ -8,12 +8,13 @@
 // long closing the finder takes, and the process's peak resident memory.
 //   QT_QPA_PLATFORM=xcb build/bench/orvane_map_finder_bench   (bench/map_finder runs it on Xvfb)
 #include "app_context.h"
-#include "file_lists.h"
-#include "main_window.h"
-#include "map_finder.h"
-#include "messages.h"
+#include "form/messages.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/file_list.h"
 #include "platform.h"
 #include "test_system.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
 
 #include <QAbstractButton>
 #include <QApplication>

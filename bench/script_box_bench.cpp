@@ -18,11 +18,11 @@
 // stand-in on PATH that exits at once.
 //   QT_QPA_PLATFORM=offscreen build/bench/orvane_script_box_bench
 #include "app_context.h"
-#include "main_window.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "platform.h"
 #include "recording_messages.h"
 #include "test_system.h"
+#include "windows/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -9,10 +9,10 @@
 // engine.
 #include "app_context.h"
 #include "browser_loader.h"
-#include "main_window.h"
-#include "updates_window.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "test_system.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,10 +12,10 @@
 
 #include "app_context.h"
 #include "desktop.h"
-#include "main_window.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "platform.h"
-#include "script_box.h"
+#include "widgets/script_box.h"
+#include "windows/main_window.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "program.h"
 
 #include "app_context.h"
-#include "caption_fit.h"
 #include "environment.h"
-#include "main_window.h"
+#include "form/caption_fit.h"
+#include "form/messages.h"
+#include "form/program_icon.h"
 #include "init_file.h"
-#include "messages.h"
-#include "program_icon.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "app_context.h"
-#include "caption_fit.h"
 #include "desktop.h"
-#include "main_window.h"
-#include "motd_window.h"
+#include "form/caption_fit.h"
 #include "recording_messages.h"
-#include "script_box.h"
 #include "test_system.h"
+#include "widgets/script_box.h"
+#include "windows/main_window.h"
+#include "windows/motd_window.h"
 
 #include <QAbstractButton>
 #include <QAction>

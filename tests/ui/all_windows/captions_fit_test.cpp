@@ -11,8 +11,8 @@
 // the operator types into draw every letter of a script whole, in their
 // font, at those scales.
 #include "drawn_ink.h"
+#include "form/drawn_text.h"
 #include "window_test_support.h"
-#include "words_label.h"
 
 #include <QFontDatabase>
 #include <QLabel>

@@ -4,9 +4,9 @@
 // are shown and read as the operator and a screen reader meet them.
 #include "window_test_support.h"
 
-#include "map_finder.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "picker_fixture.h"
+#include "windows/map_finder.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -15,7 +15,7 @@
 
 #include "browser_loader.h"
 #include "build_settings.h"
-#include "updates_window.h"
+#include "windows/updates_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,12 +4,12 @@
 #include "info_fixture.h"
 
 #include "browser_loader.h"
-#include "main_window.h"
-#include "about_window.h"
-#include "updates_window.h"
-#include "credits_window.h"
 #include "single_window.h"
 #include "text_page_view.h"
+#include "windows/about_window.h"
+#include "windows/credits_window.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

@@ -7,10 +7,10 @@
 
 #include "browser_loader.h"
 #include "build_settings.h"
-#include "main_window.h"
-#include "about_window.h"
-#include "updates_window.h"
-#include "credits_window.h"
+#include "windows/about_window.h"
+#include "windows/credits_window.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -9,9 +9,9 @@
 #include "info_fixture.h"
 
 #include "browser_module.h"
-#include "main_window.h"
-#include "updates_window.h"
 #include "web_browser_control.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QAction>
 #include <QLabel>

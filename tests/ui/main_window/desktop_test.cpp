@@ -5,7 +5,7 @@
 // window closes itself after a Save.
 #include "window_test_support.h"
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include <QMessageBox>
 #include <QProcess>

@@ -3,8 +3,8 @@
 // sizes, menus and accessible names; and the colours as drawn.
 #include "window_test_support.h"
 
-#include "controls.h"
-#include "single_line_box.h"
+#include "form/controls.h"
+#include "widgets/single_line_box.h"
 
 #include <QAccessible>
 #include <QFontInfo>

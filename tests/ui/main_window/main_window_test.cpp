@@ -8,12 +8,12 @@
 #include "xdg_test_desktop.h"
 #endif
 
-#include "about_window.h"
-#include "game_type_picker.h"
-#include "map_finder.h"
-#include "updates_window.h"
-#include "credits_window.h"
-#include "messages.h"
+#include "form/messages.h"
+#include "windows/about_window.h"
+#include "windows/credits_window.h"
+#include "windows/game_type_picker.h"
+#include "windows/map_finder.h"
+#include "windows/updates_window.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

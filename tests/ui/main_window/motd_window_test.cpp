@@ -3,7 +3,7 @@
 // cannot be done.
 #include "window_test_support.h"
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include <QPushButton>
 

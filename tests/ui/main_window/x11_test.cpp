@@ -3,7 +3,7 @@
 // asks of the window manager, and screenshots for a person to look at.
 #include "window_test_support.h"
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -4,11 +4,12 @@
 // a name with a line break never becomes a server command of its own: finder,
 // Submit, Custom Map, a game type, Create Map and Save on real files and
 // folders with such names, down to the bytes of Init.TXT.
-#include "file_lists.h"
-#include "main_window.h"
-#include "map_finder.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/file_list.h"
 #include "picker_fixture.h"
-#include "script_box.h"
+#include "widgets/script_box.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 // The game type picker against a real main window: what it lists and what
 // its Submit leaves in the main window.
-#include "main_window.h"
-#include "game_type_picker.h"
 #include "map_cycle.h"
 #include "picker_fixture.h"
+#include "windows/game_type_picker.h"
+#include "windows/main_window.h"
 
 #include <QLabel>
 #include <QLineEdit>

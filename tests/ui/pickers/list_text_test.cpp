@@ -8,9 +8,12 @@
 // a letter that the font engine itself draws cut or not at all (as Wine's
 // GDI draws some of Tahoma's) would look the same unclipped.
 #include "drawn_ink.h"
-#include "file_lists.h"
-#include "map_finder.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/drive_list.h"
+#include "map_finder/drives.h"
+#include "map_finder/file_list.h"
 #include "picker_fixture.h"
+#include "windows/map_finder.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

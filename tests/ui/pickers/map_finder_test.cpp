@@ -1,9 +1,14 @@
 // The map finder on a real directory tree: what its lists show, what it
 // hands on, and how it survives places it cannot read.
-#include "file_lists.h"
-#include "main_window.h"
-#include "map_finder.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/drive_list.h"
+#include "map_finder/drives.h"
+#include "map_finder/file_list.h"
+#include "map_finder/map_names.h"
+#include "map_finder/paths.h"
 #include "picker_fixture.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
 
 #include <QAccessible>
 #include <QImage>

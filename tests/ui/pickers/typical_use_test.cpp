@@ -1,12 +1,15 @@
 // The picker and the finder as the main window opens them: one of each,
 // harmless once the main window is gone, and the whole typical session from
 // an empty form to the bytes of Init.TXT.
-#include "file_lists.h"
-#include "main_window.h"
-#include "game_type_picker.h"
-#include "map_finder.h"
-#include "motd_window.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/drive_list.h"
+#include "map_finder/drives.h"
+#include "map_finder/file_list.h"
 #include "picker_fixture.h"
+#include "windows/game_type_picker.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
+#include "windows/motd_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
