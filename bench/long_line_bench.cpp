@@ -154,7 +154,7 @@ int main(int argc, char* argv[])
                     std::fprintf(stderr, "the main window was not shown\n");
                 testing::WriteFile(desk.motdPath(), line.toLatin1());
                 desk.click(QStringLiteral("Command8"));
-                ui::frmmotd* motd = desk.motd();
+                ui::MotdWindow* motd = desk.motd();
                 if (!QTest::qWaitForWindowExposed(motd))
                     std::fprintf(stderr, "the message of the day window was not shown\n");
                 auto* open = Control<QPushButton>(motd, "Command2");

@@ -8,12 +8,13 @@
 // long closing the finder takes, and the process's peak resident memory.
 //   QT_QPA_PLATFORM=xcb build/bench/orvane_map_finder_bench   (bench/map_finder runs it on Xvfb)
 #include "app_context.h"
-#include "file_lists.h"
-#include "fmr1.h"
-#include "fmrmaps.h"
-#include "messages.h"
+#include "form/messages.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/file_list.h"
 #include "platform.h"
 #include "test_system.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,7 +111,7 @@ Run OpenFinder(int files, int directories)
     Quiet messages;
     testing::TestSystem system{QDir::tempPath().toStdString()};
     ui::AppContext context{messages, system, std::string(), {}, {}, {}};
-    ui::Fmr1 main(context);
+    ui::MainWindow main(context);
     main.show();
     if (!QTest::qWaitForWindowExposed(&main))
         std::fprintf(stderr, "the main window was not shown\n");
@@ -135,11 +136,11 @@ Run OpenFinder(int files, int directories)
         probe.start();
         QTest::mouseClick(findMaps, Qt::LeftButton, {}, findMaps->rect().center());
     });
-    ui::fmrmaps* finder = nullptr;
+    ui::MapFinder* finder = nullptr;
     while (!finder) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<ui::fmrmaps*>(widget); found && found->isVisible())
+            if (auto* found = qobject_cast<ui::MapFinder*>(widget); found && found->isVisible())
                 finder = found;
     }
     while (!finder->windowHandle() || !finder->windowHandle()->isExposed())

@@ -6,8 +6,8 @@
 // With --form-fonts the captions take the form's fonts (Trebuchet MS in four
 // sizes, MS Sans Serif 18, or the face that stands in for them, named as the
 // machine has it) and nothing else changes: what the form's fonts cost alone.
-#include "main_window_layout.h"
-#include "twips.h"
+#include "form/twips.h"
+#include "windows/main_window_layout.h"
 
 #include <QApplication>
 #include <QFontDatabase>

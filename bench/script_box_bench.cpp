@@ -18,11 +18,11 @@
 // stand-in on PATH that exits at once.
 //   QT_QPA_PLATFORM=offscreen build/bench/orvane_script_box_bench
 #include "app_context.h"
-#include "fmr1.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "platform.h"
 #include "recording_messages.h"
 #include "test_system.h"
+#include "windows/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,7 +69,7 @@ struct Desk {
         return real;
     }();
     ui::AppContext context{messages, system, dir.filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}};
-    std::unique_ptr<ui::Fmr1> window = std::make_unique<ui::Fmr1>(context);
+    std::unique_ptr<ui::MainWindow> window = std::make_unique<ui::MainWindow>(context);
 
     Desk()
     {

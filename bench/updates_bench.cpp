@@ -9,10 +9,10 @@
 // engine.
 #include "app_context.h"
 #include "browser_loader.h"
-#include "fmr1.h"
-#include "form1.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "test_system.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +88,7 @@ int RunTool(int opens)
                            QStringLiteral("help@orvaneded.test"),
                            QStringLiteral("https://orvaneded.test"),
                            Page.toString()};
-    ui::Fmr1 main(context);
+    ui::MainWindow main(context);
     main.show();
     if (!QTest::qWaitForWindowExposed(&main))
         return 1;
@@ -98,7 +98,7 @@ int RunTool(int opens)
         const double ms = TimeToPainted([&] {
             main.findChild<QAction*>(QStringLiteral("mnuupdate"))->trigger();
             for (QWidget* widget : QApplication::topLevelWidgets())
-                if (qobject_cast<ui::Form1*>(widget))
+                if (qobject_cast<ui::UpdatesWindow*>(widget))
                     updates = widget;
             return updates;
         });

@@ -7,7 +7,7 @@
 // read is the growth per cycle over the last two thirds of the run.
 //   QT_QPA_PLATFORM=offscreen build/bench/orvane_window_cycles_bench
 //   WINDOWS=frmmotd,fmr2 build/bench/orvane_window_cycles_bench   some windows only
-#include "program_icon.h"
+#include "form/program_icon.h"
 #include "window_test_support.h"
 
 #include <QAction>

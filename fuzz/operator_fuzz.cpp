@@ -12,10 +12,10 @@
 
 #include "app_context.h"
 #include "desktop.h"
-#include "fmr1.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "platform.h"
-#include "script_box.h"
+#include "widgets/script_box.h"
+#include "windows/main_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -226,7 +226,7 @@ void PasteAtEnd(QWidget* box, const std::string& text)
 
 // Chooses the named map file in the finder, which lists the current folder,
 // and submits it.
-void ChooseMapFile(ui::Fmr1* window, const QString& folder, const std::string& name)
+void ChooseMapFile(ui::MainWindow* window, const QString& folder, const std::string& name)
 {
     // Only while it opens: a failure's input is kept in the current folder.
     const QString previous = QDir::currentPath();
@@ -282,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                            QStringLiteral("https://orvaneded.test"),
                            QStringLiteral("about:blank"),
                            desktop::NoDesktop()};
-    QPointer<ui::Fmr1> window = new ui::Fmr1(context);
+    QPointer<ui::MainWindow> window = new ui::MainWindow(context);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     FUZZ_CHECK(QTest::qWaitForWindowExposed(window));

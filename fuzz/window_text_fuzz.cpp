@@ -8,13 +8,13 @@
 // end; the custom map's line must be the one the operator saw in its box.
 #include "fuzz_check.h"
 
+#include "form/line_breaks.h"
 #include "init_file.h"
-#include "line_breaks.h"
 #include "map_cycle.h"
 #include "platform.h"
 #include "replace_policy.h"
-#include "script_box.h"
-#include "single_line_box.h"
+#include "widgets/script_box.h"
+#include "widgets/single_line_box.h"
 
 #include <QApplication>
 #include <QClipboard>

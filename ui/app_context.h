@@ -3,7 +3,7 @@
 // minimises at start. Tests build their own.
 #pragma once
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include "desktop.h"
 #include "platform.h"

@@ -1,12 +1,12 @@
 #include "program.h"
 
 #include "app_context.h"
-#include "caption_fit.h"
 #include "environment.h"
-#include "fmr1.h"
+#include "form/caption_fit.h"
+#include "form/messages.h"
+#include "form/program_icon.h"
 #include "init_file.h"
-#include "messages.h"
-#include "program_icon.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 
@@ -59,7 +59,7 @@ int RunProgram(int argc, char* argv[])
     if (const Result<std::string> initFile = script::InitFilePath(context.system))
         context.system.RemoveLeftover(initFile.value());
     context.system.RemoveLeftover(context.motdPath);
-    auto* window = new Fmr1(context);
+    auto* window = new MainWindow(context);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return app.exec();

@@ -2,7 +2,7 @@
 // A test can look at the windows while a message is "open" through onShow.
 #pragma once
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include <QList>
 #include <QPointer>

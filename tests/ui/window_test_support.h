@@ -4,13 +4,13 @@
 #pragma once
 
 #include "app_context.h"
-#include "caption_fit.h"
 #include "desktop.h"
-#include "fmr1.h"
-#include "frmmotd.h"
+#include "form/caption_fit.h"
 #include "recording_messages.h"
-#include "script_box.h"
 #include "test_system.h"
+#include "widgets/script_box.h"
+#include "windows/main_window.h"
+#include "windows/motd_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -234,7 +234,7 @@ class Desk {
 public:
     explicit Desk(bool realDesktop = false) : desktop(realDesktop)
     {
-        window = new ui::Fmr1(context);
+        window = new ui::MainWindow(context);
         window->setAttribute(Qt::WA_DeleteOnClose);  // as the program has it
     }
     Desk(const Desk&) = delete;
@@ -322,7 +322,7 @@ public:
     std::optional<QByteArray> initFile() const { return FileBytes(initPath()); }
 
     QString motdPath() const { return dir.filePath(QStringLiteral("motd")); }
-    ui::frmmotd* motd() const { return OpenWindow<ui::frmmotd>(); }
+    ui::MotdWindow* motd() const { return OpenWindow<ui::MotdWindow>(); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -332,7 +332,7 @@ public:
     TestSystem system{exeDir.toStdString()};
     CountingDesktop desktop;
     ui::AppContext context = TestContext(messages, system, dir, QStringLiteral("about:blank"), desktop);
-    QPointer<ui::Fmr1> window;
+    QPointer<ui::MainWindow> window;
 
 private:
     static QString MakeDirectory(const QTemporaryDir& parent, const QString& name)

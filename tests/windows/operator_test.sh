@@ -197,7 +197,7 @@ xdotool windowactivate --sync "$main"
 xdotool mousemove --window "$main" 110 $((bar / 2)) click 1  # the Updates menu
 window "OrvaneDED Updates" >/dev/null
 sleep 0.5
-shot updates
+shot updates_window
 close_window "OrvaneDED Updates"
 
 # ---- A character the code page cannot hold -----------------------------------
@@ -238,7 +238,7 @@ sleep 0.3
 xdotool key Down Down Return                                # Help, About
 about=$(window "About")
 sleep 0.5
-shot about
+shot about_window
 [ "$(colours "$about" 388x128+8+184)" -gt 100 ] || fail "the About window shows no picture"
 close_window "About"
 xdotool windowactivate --sync "$main"
@@ -247,7 +247,7 @@ sleep 0.3
 xdotool key Down Down Down Return                           # Help, About, Credits
 credits=$(window "Credits")
 sleep 0.5
-shot credits
+shot credits_window
 [ "$(colours "$credits" 180x180+340+300)" -gt 100 ] || fail "the Credits window shows no background picture"
 close_window "Credits"
 

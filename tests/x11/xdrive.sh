@@ -69,7 +69,7 @@ xd_type() {
 }
 
 # Twips $1 in pixels, rounded to the nearest, as the windows place their
-# controls (ui/twips.h): 15 twips to a pixel.
+# controls (ui/form/twips.h): 15 twips to a pixel.
 xd_px() {
     echo $(( ($1 + 7) / 15 ))
 }

@@ -11,8 +11,8 @@
 // the operator types into draw every letter of a script whole, in their
 // font, at those scales.
 #include "drawn_ink.h"
+#include "form/drawn_text.h"
 #include "window_test_support.h"
-#include "words_label.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -511,7 +511,7 @@ void CaptionsFitTest::captionNoSmallerThanNeeded()
     QWidget* window = testing::OpenWindow(QStringLiteral("Fmr1"));
     QVERIFY(window);
     // The same form, never shown, so never fitted: the fonts the form gives.
-    ui::Fmr1 unfitted(desk->context);
+    ui::MainWindow unfitted(desk->context);
     QSet<QString> judgedSets;
     int changed = 0;
     for (QWidget* control : window->findChildren<QWidget*>()) {

@@ -5,11 +5,12 @@
 // with nothing selected selects the first entry.
 #include "picker_fixture.h"
 
-#include "controls.h"
-#include "file_lists.h"
-#include "fmrgametypes.h"
-#include "fmrmaps.h"
+#include "form/controls.h"
+#include "form/line_breaks.h"
 #include "script_lines.h"
+#include "widgets/single_line_box.h"
+#include "windows/game_type_picker.h"
+#include "windows/map_finder.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

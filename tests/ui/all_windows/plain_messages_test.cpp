@@ -4,9 +4,9 @@
 // are shown and read as the operator and a screen reader meet them.
 #include "window_test_support.h"
 
-#include "fmrmaps.h"
-#include "messages.h"
+#include "form/messages.h"
 #include "picker_fixture.h"
+#include "windows/map_finder.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -139,7 +139,7 @@ void PlainMessagesTest::failedSaveNamesTheFolderAsItIs()
     ui::Messages messages;
     const testing::TestSystem system(folder.toStdString());
     ui::AppContext context{messages, system, dir.filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}};
-    QPointer<ui::Fmr1> window = new ui::Fmr1(context);
+    QPointer<ui::MainWindow> window = new ui::MainWindow(context);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -174,7 +174,7 @@ void PlainMessagesTest::unreadableFolderInTheFinderNamedAsItIs()
     const testing::TestSystem system(tree.path().toStdString());
     ui::AppContext context{messages, system, tree.filePath(QStringLiteral("motd")).toStdString(), {}, {}, {}};
     const testing::CurrentDirectory cwd(tree.path());
-    ui::fmrmaps finder(context);
+    ui::MapFinder finder(context);
     finder.show();
     QVERIFY(QTest::qWaitForWindowExposed(&finder));
 

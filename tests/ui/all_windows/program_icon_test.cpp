@@ -4,7 +4,7 @@
 // icon, decoded once, that every window shows.
 #include "window_test_support.h"
 
-#include "program_icon.h"
+#include "form/program_icon.h"
 
 #include <QIcon>
 

@@ -15,7 +15,7 @@
 
 #include "browser_loader.h"
 #include "build_settings.h"
-#include "form1.h"
+#include "windows/updates_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,13 +281,13 @@ private:
     // Opens Updates from the main window's menu, at address, and waits until
     // the page's title is one that done accepts.
     template <typename Done>
-    QPointer<ui::Form1> OpenUpdates(const QString& address, Done done);
-    QPointer<ui::Form1> OpenUpdates(const QString& address, const QString& title)
+    QPointer<ui::UpdatesWindow> OpenUpdates(const QString& address, Done done);
+    QPointer<ui::UpdatesWindow> OpenUpdates(const QString& address, const QString& title)
     {
         return OpenUpdates(address, [&title](const QString& now) { return now == title; });
     }
-    static QWidget* View(ui::Form1* updates) { return Control<QWidget>(updates, "WebBrowser1"); }
-    static QString Title(ui::Form1* updates) { return View(updates)->property("title").toString(); }
+    static QWidget* View(ui::UpdatesWindow* updates) { return Control<QWidget>(updates, "WebBrowser1"); }
+    static QString Title(ui::UpdatesWindow* updates) { return View(updates)->property("title").toString(); }
 
     const FreshHome& home_;
     PageServer server_;
@@ -340,19 +340,19 @@ void BrowserPrivacyTest::initTestCase()
 
 void BrowserPrivacyTest::cleanup()
 {
-    if (ui::Form1* updates = OpenWindow<ui::Form1>()) {
-        const QPointer<ui::Form1> closing = updates;
+    if (ui::UpdatesWindow* updates = OpenWindow<ui::UpdatesWindow>()) {
+        const QPointer<ui::UpdatesWindow> closing = updates;
         updates->close();
         QTRY_VERIFY(!closing);
     }
 }
 
 template <typename Done>
-QPointer<ui::Form1> BrowserPrivacyTest::OpenUpdates(const QString& address, Done done)
+QPointer<ui::UpdatesWindow> BrowserPrivacyTest::OpenUpdates(const QString& address, Done done)
 {
     desk_->context.updatesUrl = address;
     Control<QAction>(desk_->window.data(), "mnuupdate")->trigger();
-    QPointer<ui::Form1> updates = OpenWindow<ui::Form1>();
+    QPointer<ui::UpdatesWindow> updates = OpenWindow<ui::UpdatesWindow>();
     QWidget* view = updates ? View(updates) : nullptr;
     if (!view || view->metaObject()->indexOfProperty("title") < 0) {
         qWarning("no browser in the Updates window");
@@ -412,7 +412,7 @@ void BrowserPrivacyTest::nothingKeptOnDisk()
     QVERIFY(!database || database->watching());
 
     const QStringList before = home_.listing();
-    const QPointer<ui::Form1> updates = OpenUpdates(address, title);
+    const QPointer<ui::UpdatesWindow> updates = OpenUpdates(address, title);
     QVERIFY(updates);
     // Time to draw and for whatever a browser writes in the background.
     QTest::qWait(2000);
@@ -476,14 +476,14 @@ void BrowserPrivacyTest::operatorsFoldersStay()
 // in every kind of web storage in the window closed before.
 void BrowserPrivacyTest::nextWindowFindsNothing()
 {
-    QPointer<ui::Form1> first
+    QPointer<ui::UpdatesWindow> first
         = OpenUpdates(server_.url(QStringLiteral("/stored.html")), QStringLiteral("stored: orvane=kept"));
     QVERIFY(first);
     first->close();
     QTRY_VERIFY(!first);
     QVERIFY(OpenUpdates(server_.url(QStringLiteral("/found.html")),
                         [](const QString& title) { return title.startsWith(QLatin1String("found: ")); }));
-    QCOMPARE(Title(OpenWindow<ui::Form1>()), QStringLiteral("found: nothing"));
+    QCOMPARE(Title(OpenWindow<ui::UpdatesWindow>()), QStringLiteral("found: nothing"));
     QCOMPARE(server_.cookies("/found.html").last(), QByteArray());
 }
 
@@ -578,7 +578,7 @@ void BrowserPrivacyTest::pageReadsNoLocalFile()
     query.addQueryItem(QStringLiteral("how"), how);
     query.addQueryItem(QStringLiteral("target"), target);
     page.setQuery(query);
-    const QPointer<ui::Form1> updates = OpenUpdates(page.toString(), [](const QString& title) {
+    const QPointer<ui::UpdatesWindow> updates = OpenUpdates(page.toString(), [](const QString& title) {
         return title == QLatin1String("blocked") || title.startsWith(QLatin1String("read"));
     });
     QVERIFY(updates);

@@ -4,12 +4,12 @@
 #include "info_fixture.h"
 
 #include "browser_loader.h"
-#include "fmr1.h"
-#include "fmr2.h"
-#include "form1.h"
-#include "frmcredits.h"
 #include "single_window.h"
 #include "text_page_view.h"
+#include "windows/about_window.h"
+#include "windows/credits_window.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -111,16 +111,16 @@ void InfoWindowsTest::windowsAsLaidOut()
     browser::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
     std::unique_ptr<QWidget> form;
     if (window == QLatin1String("fmr2"))
-        form = std::make_unique<ui::fmr2>(fixture.context);
+        form = std::make_unique<ui::AboutWindow>(fixture.context);
     else if (window == QLatin1String("frmcredits"))
-        form = std::make_unique<ui::frmcredits>();
+        form = std::make_unique<ui::CreditsWindow>();
     else
-        form = std::make_unique<ui::Form1>(fixture.context);
+        form = std::make_unique<ui::UpdatesWindow>(fixture.context);
 
     QCOMPARE(form->objectName(), window);
     QVERIFY(!form->windowIcon().isNull());
     if (control.isEmpty()) {
-        // Form1 is made maximised; its normal size is what it returns to.
+        // The Updates window is made maximised; its normal size is what it returns to.
         QCOMPARE(form->size(), pixels.size());
     } else {
         auto* widget = form->findChild<QWidget*>(control);
@@ -132,7 +132,7 @@ void InfoWindowsTest::windowsAsLaidOut()
 void InfoWindowsTest::aboutText()
 {
     InfoFixture fixture;
-    ui::fmr2 about(fixture.context);
+    ui::AboutWindow about(fixture.context);
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     QCOMPARE(about.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
 
@@ -152,7 +152,7 @@ void InfoWindowsTest::aboutText()
 void InfoWindowsTest::aboutPictureUnscaledUnderInvisibleHotSpot()
 {
     InfoFixture fixture;
-    ui::fmr2 about(fixture.context);
+    ui::AboutWindow about(fixture.context);
     about.show();
     const QImage shot = Grab(&about);
     const QImage picture = QImage(QStringLiteral(":/pictures/about.png")).convertToFormat(QImage::Format_RGB32);
@@ -194,7 +194,7 @@ void InfoWindowsTest::hotSpot()
     QFETCH(int, messages);
 
     InfoFixture fixture;
-    ui::fmr2 about(fixture.context);
+    ui::AboutWindow about(fixture.context);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     for (int i = 0; i < 3; ++i)
@@ -212,7 +212,7 @@ void InfoWindowsTest::hotSpot()
 void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
 {
     InfoFixture fixture;
-    ui::frmcredits credits;
+    ui::CreditsWindow credits;
     QCOMPARE(credits.windowTitle(), QStringLiteral("Credits"));
     credits.show();
     const QImage picture = QImage(QStringLiteral(":/pictures/credits.png")).convertToFormat(QImage::Format_RGB32);
@@ -245,7 +245,7 @@ void InfoWindowsTest::creditsBackgroundUnscaledFromTopLeft()
 void InfoWindowsTest::creditsIsStatic()
 {
     InfoFixture fixture;
-    ui::frmcredits credits;
+    ui::CreditsWindow credits;
     credits.show();
     QVERIFY(QTest::qWaitForWindowExposed(&credits));
     const QImage before = Grab(&credits);
@@ -277,7 +277,7 @@ void InfoWindowsTest::singleInstance()
 {
     InfoFixture fixture;
     browser::SetBrowserModuleFile(fixture.directory.filePath(QStringLiteral("no-browser.so")));
-    ui::Fmr1 main(fixture.context);
+    ui::MainWindow main(fixture.context);
     main.show();
     auto chooseAll = [&] {
         Control<QAction>(&main, "mnuabout2")->trigger();
@@ -286,21 +286,21 @@ void InfoWindowsTest::singleInstance()
     };
 
     chooseAll();
-    const QPointer<ui::fmr2> about = OpenWindow<ui::fmr2>();
-    const QPointer<ui::frmcredits> credits = OpenWindow<ui::frmcredits>();
-    const QPointer<ui::Form1> updates = OpenWindow<ui::Form1>();
+    const QPointer<ui::AboutWindow> about = OpenWindow<ui::AboutWindow>();
+    const QPointer<ui::CreditsWindow> credits = OpenWindow<ui::CreditsWindow>();
+    const QPointer<ui::UpdatesWindow> updates = OpenWindow<ui::UpdatesWindow>();
     QVERIFY(about && credits && updates);
     about->move(40, 50);
     Control<QLabel>(credits, "Label1")->setText(QStringLiteral("changed"));
     chooseAll();
-    QCOMPARE(OpenWindow<ui::fmr2>(), about.data());
-    QCOMPARE(OpenWindow<ui::frmcredits>(), credits.data());
-    QCOMPARE(OpenWindow<ui::Form1>(), updates.data());
+    QCOMPARE(OpenWindow<ui::AboutWindow>(), about.data());
+    QCOMPARE(OpenWindow<ui::CreditsWindow>(), credits.data());
+    QCOMPARE(OpenWindow<ui::UpdatesWindow>(), updates.data());
     QCOMPARE(about->pos(), QPoint(40, 50));
     QCOMPARE(Control<QLabel>(credits, "Label1")->text(), QStringLiteral("changed"));
-    QCOMPARE(OpenCount<ui::fmr2>(), 1);
-    QCOMPARE(OpenCount<ui::frmcredits>(), 1);
-    QCOMPARE(OpenCount<ui::Form1>(), 1);
+    QCOMPARE(OpenCount<ui::AboutWindow>(), 1);
+    QCOMPARE(OpenCount<ui::CreditsWindow>(), 1);
+    QCOMPARE(OpenCount<ui::UpdatesWindow>(), 1);
 
     about->close();
     credits->close();
@@ -308,11 +308,11 @@ void InfoWindowsTest::singleInstance()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!about && !credits && !updates);
     chooseAll();
-    QVERIFY(OpenWindow<ui::fmr2>() && OpenWindow<ui::frmcredits>() && OpenWindow<ui::Form1>());
-    QCOMPARE(Control<QLabel>(OpenWindow<ui::frmcredits>(), "Label1")->text(), QStringLiteral("Marl"));
-    QCOMPARE(OpenCount<ui::fmr2>(), 1);
-    QCOMPARE(OpenCount<ui::frmcredits>(), 1);
-    QCOMPARE(OpenCount<ui::Form1>(), 1);
+    QVERIFY(OpenWindow<ui::AboutWindow>() && OpenWindow<ui::CreditsWindow>() && OpenWindow<ui::UpdatesWindow>());
+    QCOMPARE(Control<QLabel>(OpenWindow<ui::CreditsWindow>(), "Label1")->text(), QStringLiteral("Marl"));
+    QCOMPARE(OpenCount<ui::AboutWindow>(), 1);
+    QCOMPARE(OpenCount<ui::CreditsWindow>(), 1);
+    QCOMPARE(OpenCount<ui::UpdatesWindow>(), 1);
 }
 
 void InfoWindowsTest::textPageReachesNoLocalFile_data()
@@ -475,7 +475,7 @@ QString Foot(QWidget* area)
 // The line at the foot of the Updates window's browser area, once the area
 // is seen in its fixed place with the program's own page drawn; else what
 // is wrong.
-QString OwnPageFoot(ui::Form1* updates)
+QString OwnPageFoot(ui::UpdatesWindow* updates)
 {
     QWidget* area = Control<QWidget>(updates, "WebBrowser1");
     if (!area || area->geometry() != QRect(16, 16, 985, 657) || !area->isVisible())
@@ -498,8 +498,8 @@ void InfoWindowsTest::updatesWithoutHtmlEngine()
         QSKIP("this system has its HTML engine");
 
     InfoFixture fixture;
-    QPointer<ui::Form1> updates;
-    ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
+    QPointer<ui::UpdatesWindow> updates;
+    ui::ShowSingle(updates, [&] { return new ui::UpdatesWindow(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
     const QString foot = OwnPageFoot(updates);
     QVERIFY2(
@@ -516,7 +516,7 @@ void InfoWindowsTest::updatesWithoutHtmlEngine()
 
     updates->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::fmr2 about(fixture.context);
+    ui::AboutWindow about(fixture.context);
     about.show();
     ClickAt(&about, QPoint(330, 210));
     QCOMPARE(fixture.messages.messages.size(), 1);
@@ -572,8 +572,8 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     browser::SetBrowserModuleFile(module.isEmpty() ? QString()
                                                    : QDir(fixture.directory.path()).absoluteFilePath(module));
 
-    QPointer<ui::Form1> updates;
-    ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
+    QPointer<ui::UpdatesWindow> updates;
+    ui::ShowSingle(updates, [&] { return new ui::UpdatesWindow(fixture.context); });
     QVERIFY(QTest::qWaitForWindowExposed(updates));
     QCOMPARE(updates->windowTitle(), QStringLiteral("OrvaneDED Updates"));
     const QString foot = OwnPageFoot(updates);
@@ -588,9 +588,9 @@ void InfoWindowsTest::updatesWithoutBrowserModule()
     // Closed and opened again it tries once more, and the other windows work.
     updates->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ui::ShowSingle(updates, [&] { return new ui::Form1(fixture.context); });
+    ui::ShowSingle(updates, [&] { return new ui::UpdatesWindow(fixture.context); });
     QVERIFY(OwnPageFoot(updates).startsWith(QStringLiteral("Shown without the full browser")));
-    ui::fmr2 about(fixture.context);
+    ui::AboutWindow about(fixture.context);
     about.show();
     ClickAt(&about, QPoint(330, 210));
     QCOMPARE(fixture.messages.messages.size(), 1);

@@ -7,10 +7,10 @@
 
 #include "browser_loader.h"
 #include "build_settings.h"
-#include "fmr1.h"
-#include "fmr2.h"
-#include "form1.h"
-#include "frmcredits.h"
+#include "windows/about_window.h"
+#include "windows/credits_window.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -156,13 +156,13 @@ private slots:
 
 private:
     // The main window, whose menus open the others.
-    ui::Fmr1* Main();
+    ui::MainWindow* Main();
     // Chooses Updates and waits for the page.
-    ui::Form1* OpenUpdates(const QString& title);
+    ui::UpdatesWindow* OpenUpdates(const QString& title);
 
     PageServer server_;
     std::unique_ptr<InfoFixture> fixture_;
-    QPointer<ui::Fmr1> main_;
+    QPointer<ui::MainWindow> main_;
 };
 
 void InfoWindowsX11Test::initTestCase()
@@ -184,20 +184,20 @@ void InfoWindowsX11Test::cleanup()
     fixture_.reset();
 }
 
-ui::Fmr1* InfoWindowsX11Test::Main()
+ui::MainWindow* InfoWindowsX11Test::Main()
 {
     if (!main_) {
-        main_ = new ui::Fmr1(fixture_->context);
+        main_ = new ui::MainWindow(fixture_->context);
         main_->setAttribute(Qt::WA_DeleteOnClose);
         main_->show();
     }
     return main_;
 }
 
-ui::Form1* InfoWindowsX11Test::OpenUpdates(const QString& title)
+ui::UpdatesWindow* InfoWindowsX11Test::OpenUpdates(const QString& title)
 {
     Control<QAction>(Main(), "mnuupdate")->trigger();
-    ui::Form1* updates = OpenWindow<ui::Form1>();
+    ui::UpdatesWindow* updates = OpenWindow<ui::UpdatesWindow>();
     QWidget* view = updates ? Control<QWidget>(updates, "WebBrowser1") : nullptr;
     if (!view || view->metaObject()->indexOfProperty("title") < 0) {
         qWarning("no browser in the Updates window");
@@ -230,7 +230,7 @@ void InfoWindowsX11Test::aboutKeepsTheAddressWhole()
     QFETCH(QString, website);
     ui::AppContext context = fixture_->context;
     context.website = website;
-    ui::fmr2 about(context);
+    ui::AboutWindow about(context);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     auto* text = Control<QLabel>(&about, "Label1");
@@ -253,7 +253,7 @@ void InfoWindowsX11Test::browserLoadedWithFirstUpdatesWindow()
 {
     Control<QAction>(Main(), "mnuabout2")->trigger();
     Control<QAction>(Main(), "mnucredits")->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::frmcredits>()));
+    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::CreditsWindow>()));
     QVERIFY(!WebEngineLoaded());
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 
@@ -278,7 +278,7 @@ void InfoWindowsX11Test::bundledPageByDefault()
     if (address != QLatin1String("qrc:/updates/index.html"))
         QSKIP("this build names another updates page");
     fixture_->context.updatesUrl = address;
-    ui::Form1* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
+    ui::UpdatesWindow* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
     QVERIFY(updates);
     QCOMPARE(Control<QWidget>(updates, "WebBrowser1")->property("url").toUrl(), QUrl(address));
     QVERIFY(fixture_->messages.messages.isEmpty());
@@ -291,7 +291,7 @@ void InfoWindowsX11Test::pageFromAddressOncePerCreation()
     fixture_->context.updatesUrl = server_.url(QStringLiteral("/updates.html"));
     const int before = server_.requests("/updates.html");
 
-    const QPointer<ui::Form1> first = OpenUpdates(QStringLiteral("Local updates page"));
+    const QPointer<ui::UpdatesWindow> first = OpenUpdates(QStringLiteral("Local updates page"));
     QVERIFY(first);
     QCOMPARE(server_.requests("/updates.html"), before + 1);
     // Shown, not only loaded: the X server has the page's colour.
@@ -299,7 +299,7 @@ void InfoWindowsX11Test::pageFromAddressOncePerCreation()
                               QColor(PageColour), PageTimeout);
 
     Control<QAction>(Main(), "mnuupdate")->trigger();
-    QCOMPARE(OpenWindow<ui::Form1>(), first);
+    QCOMPARE(OpenWindow<ui::UpdatesWindow>(), first);
     QTest::qWait(500);  // time for a second request, were one made
     QCOMPARE(server_.requests("/updates.html"), before + 1);
 
@@ -314,7 +314,7 @@ void InfoWindowsX11Test::maximisedAtEveryCreation()
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     for (int creation = 1; creation <= 2; ++creation) {
         Control<QAction>(Main(), "mnuupdate")->trigger();
-        const QPointer<ui::Form1> updates = OpenWindow<ui::Form1>();
+        const QPointer<ui::UpdatesWindow> updates = OpenWindow<ui::UpdatesWindow>();
         QVERIFY(QTest::qWaitForWindowExposed(updates));
         QTRY_VERIFY(updates->isMaximized());
         QTRY_VERIFY2(MaximisedByWindowManager(updates), qPrintable(NetWmState(updates)));
@@ -337,18 +337,18 @@ void InfoWindowsX11Test::screenshots()
 {
     // One at a time: the X server's picture of a window shows whatever lies over it.
     Control<QAction>(Main(), "mnuabout2")->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::fmr2>()));
+    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::AboutWindow>()));
     QTest::qWait(300);
-    SaveArtifact(ScreenShot(OpenWindow<ui::fmr2>()), QStringLiteral("about.png"));
-    OpenWindow<ui::fmr2>()->close();
+    SaveArtifact(ScreenShot(OpenWindow<ui::AboutWindow>()), QStringLiteral("about.png"));
+    OpenWindow<ui::AboutWindow>()->close();
 
     Control<QAction>(Main(), "mnucredits")->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::frmcredits>()));
+    QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::CreditsWindow>()));
     QTest::qWait(300);
-    SaveArtifact(ScreenShot(OpenWindow<ui::frmcredits>()), QStringLiteral("credits.png"));
-    OpenWindow<ui::frmcredits>()->close();
+    SaveArtifact(ScreenShot(OpenWindow<ui::CreditsWindow>()), QStringLiteral("credits.png"));
+    OpenWindow<ui::CreditsWindow>()->close();
 
-    ui::Form1* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
+    ui::UpdatesWindow* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
     QVERIFY(updates);
     QTRY_VERIFY(MaximisedByWindowManager(updates));
     QTest::qWait(1000);  // the first frame of the page

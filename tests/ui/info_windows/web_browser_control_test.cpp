@@ -9,9 +9,9 @@
 #include "info_fixture.h"
 
 #include "browser_module.h"
-#include "fmr1.h"
-#include "form1.h"
 #include "web_browser_control.h"
+#include "windows/main_window.h"
+#include "windows/updates_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -178,18 +178,18 @@ private slots:
 
 private:
     // Chooses Updates in the main window and waits until it is on screen.
-    ui::Form1* OpenUpdates();
+    ui::UpdatesWindow* OpenUpdates();
     void CloseUpdates();
 
     std::unique_ptr<InfoFixture> fixture_;
-    QPointer<ui::Fmr1> main_;
+    QPointer<ui::MainWindow> main_;
     ForeignWindowWatch watch_;
 };
 
 void WebBrowserControlTest::init()
 {
     fixture_ = std::make_unique<InfoFixture>();
-    main_ = new ui::Fmr1(fixture_->context);
+    main_ = new ui::MainWindow(fixture_->context);
     main_->show();
 }
 
@@ -201,10 +201,10 @@ void WebBrowserControlTest::cleanup()
              qPrintable(QStringLiteral("other programs' windows: ") + watch_.seen().join(QStringLiteral(", "))));
 }
 
-ui::Form1* WebBrowserControlTest::OpenUpdates()
+ui::UpdatesWindow* WebBrowserControlTest::OpenUpdates()
 {
     Control<QAction>(main_.data(), "mnuupdate")->trigger();
-    ui::Form1* updates = OpenWindow<ui::Form1>();
+    ui::UpdatesWindow* updates = OpenWindow<ui::UpdatesWindow>();
     if (!updates || !QTest::qWaitForWindowExposed(updates))
         return nullptr;
     // Time for what the control does after it is shown.
@@ -214,7 +214,7 @@ ui::Form1* WebBrowserControlTest::OpenUpdates()
 
 void WebBrowserControlTest::CloseUpdates()
 {
-    const QPointer<ui::Form1> updates = OpenWindow<ui::Form1>();
+    const QPointer<ui::UpdatesWindow> updates = OpenWindow<ui::UpdatesWindow>();
     if (!updates)
         return;
     updates->close();
@@ -282,7 +282,7 @@ void WebBrowserControlTest::controlInPlace()
 // system's reason at its foot, and the tool goes on.
 void WebBrowserControlTest::browserArea()
 {
-    ui::Form1* updates = OpenUpdates();
+    ui::UpdatesWindow* updates = OpenUpdates();
     QVERIFY(updates);
     QTRY_VERIFY(updates->isMaximized());
     QWidget* area = Control<QWidget>(updates, "WebBrowser1");
@@ -322,11 +322,11 @@ void WebBrowserControlTest::browserArea()
 void WebBrowserControlTest::navigatesOncePerCreation()
 {
     const int before = browser::ControlCounts().navigations;
-    ui::Form1* updates = OpenUpdates();
+    ui::UpdatesWindow* updates = OpenUpdates();
     QVERIFY(updates);
     QCOMPARE(browser::ControlCounts().navigations, before + 1);
     Control<QAction>(main_.data(), "mnuupdate")->trigger();
-    QCOMPARE(OpenWindow<ui::Form1>(), updates);
+    QCOMPARE(OpenWindow<ui::UpdatesWindow>(), updates);
     QTest::qWait(200);
     QCOMPARE(browser::ControlCounts().navigations, before + 1);
     CloseUpdates();

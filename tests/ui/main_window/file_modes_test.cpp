@@ -70,7 +70,7 @@ private:
     {
         if (!desk->click(QStringLiteral("Command8")) || !desk->motd() || !QTest::qWaitForWindowExposed(desk->motd()))
             return false;
-        const QPointer<ui::frmmotd> window = desk->motd();
+        const QPointer<ui::MotdWindow> window = desk->motd();
         QTest::keyClicks(Control<QPlainTextEdit>(window, "txt1"), QStringLiteral("Welcome"));
         return testing::Click(Control<QPushButton>(window, "Command1"))
                && QTest::qWaitFor([&window] { return !window; });

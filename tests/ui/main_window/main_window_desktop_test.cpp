@@ -5,7 +5,7 @@
 // window closes itself after a Save.
 #include "window_test_support.h"
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include <QButtonGroup>
 #include <QMessageBox>
@@ -94,7 +94,7 @@ class RealDesk {
 public:
     RealDesk()
     {
-        window = new ui::Fmr1(context);
+        window = new ui::MainWindow(context);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     RealDesk(const RealDesk&) = delete;
@@ -119,7 +119,7 @@ public:
                            QStringLiteral("help@orvaneded.test"),
                            QStringLiteral("https://orvaneded.test"),
                            QStringLiteral("about:blank")};
-    QPointer<ui::Fmr1> window;
+    QPointer<ui::MainWindow> window;
 };
 
 }  // namespace
@@ -189,8 +189,8 @@ void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
     QVERIFY(setMotd);
     // Set Motd, clicked in its middle.
     QVERIFY(PointerClick(Middle(setMotd)));
-    QTRY_VERIFY(testing::OpenWindow<ui::frmmotd>());
-    QPointer<ui::frmmotd> motd = testing::OpenWindow<ui::frmmotd>();
+    QTRY_VERIFY(testing::OpenWindow<ui::MotdWindow>());
+    QPointer<ui::MotdWindow> motd = testing::OpenWindow<ui::MotdWindow>();
     QVERIFY(QTest::qWaitForWindowActive(motd));
 
     // Save; then OK in the message box.
@@ -207,7 +207,7 @@ void DesktopTest::focusComesBackAfterTheMotdWindowClosesItself()
     // The next key reaches it: Space presses Set Motd, which opens the
     // window again.
     QVERIFY(KeyPress(QStringLiteral("space")));
-    QTRY_VERIFY(testing::OpenWindow<ui::frmmotd>());
+    QTRY_VERIFY(testing::OpenWindow<ui::MotdWindow>());
 }
 #endif
 

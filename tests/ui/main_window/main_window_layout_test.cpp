@@ -5,8 +5,8 @@
 // so that a fault in the program's table or in its conversion is caught.
 #include "window_test_support.h"
 
-#include "controls.h"
-#include "single_line_box.h"
+#include "form/controls.h"
+#include "widgets/single_line_box.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -242,7 +242,7 @@ void LayoutTest::controlsAsLaidOut()
 
 void LayoutTest::windowsAsLaidOut()
 {
-    ui::Fmr1* main = desk->window;
+    ui::MainWindow* main = desk->window;
     QCOMPARE(main->windowTitle(), QStringLiteral("Orvane Dedicated Server Ver 1.5"));
     // 10725 x 8565 twips of client area, below the menu bar.
     QCOMPARE(main->centralWidget()->objectName(), QStringLiteral("form"));
@@ -254,7 +254,7 @@ void LayoutTest::windowsAsLaidOut()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(main->minimumSize() != main->maximumSize());  // still resizable
 
-    ui::frmmotd* motd = desk->motd();
+    ui::MotdWindow* motd = desk->motd();
     QCOMPARE(motd->windowTitle(), QStringLiteral("Message of the Day"));
     QCOMPARE(motd->size(), QSize(497, 259));  // 7455 x 3885 twips
     QVERIFY(motd->isWindow());
@@ -331,7 +331,7 @@ void LayoutTest::textBoxes()
 
 void LayoutTest::coloursAsDrawn()
 {
-    ui::Fmr1* main = desk->window;
+    ui::MainWindow* main = desk->window;
     QWidget* form = main->centralWidget();
     const QImage image = form->grab().toImage();
     QCOMPARE(image.size(), QSize(715, 571));

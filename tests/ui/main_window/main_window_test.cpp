@@ -8,12 +8,12 @@
 #include "xdg_test_desktop.h"
 #endif
 
-#include "fmr2.h"
-#include "fmrgametypes.h"
-#include "fmrmaps.h"
-#include "form1.h"
-#include "frmcredits.h"
-#include "messages.h"
+#include "form/messages.h"
+#include "windows/about_window.h"
+#include "windows/credits_window.h"
+#include "windows/game_type_picker.h"
+#include "windows/map_finder.h"
+#include "windows/updates_window.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,7 +135,7 @@ void MainWindowTest::typicalUse()
     QVERIFY(desk.type(QStringLiteral("txt5"), QStringLiteral("5")));
     QVERIFY(desk.click(QStringLiteral("optyes2")));
     QVERIFY(desk.click(QStringLiteral("Command8")));
-    QPointer<ui::frmmotd> motd = desk.motd();
+    QPointer<ui::MotdWindow> motd = desk.motd();
     QVERIFY(motd);
     QVERIFY(QTest::qWaitForWindowExposed(motd));
     QVERIFY(!motd->parentWidget());
@@ -623,7 +623,7 @@ void MainWindowTest::motdWindowShownAgainIsLeftAsItIs()
     Desk desk;
     QVERIFY(desk.show());
     QVERIFY(desk.click(QStringLiteral("Command8")));
-    QPointer<ui::frmmotd> motd = desk.motd();
+    QPointer<ui::MotdWindow> motd = desk.motd();
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("half a message"));
     QVERIFY(desk.click(QStringLiteral("Command8")));
     QCOMPARE(desk.motd(), motd.data());
@@ -636,7 +636,7 @@ void MainWindowTest::exitLeavesOtherWindowsOpenUntilTheLastCloses()
     Desk desk;
     QVERIFY(desk.show());
     QVERIFY(desk.click(QStringLiteral("Command8")));
-    QPointer<ui::frmmotd> motd = desk.motd();
+    QPointer<ui::MotdWindow> motd = desk.motd();
     QVERIFY(QTest::qWaitForWindowExposed(motd));
 
     // In the program's own event loop: Exit closes the main window only, and

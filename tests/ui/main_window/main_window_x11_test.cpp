@@ -3,7 +3,7 @@
 // asks of the window manager, and screenshots for a person to look at.
 #include "window_test_support.h"
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -459,7 +459,7 @@ void X11Test::screenshots()
         QVERIFY(desk.type(QString::fromLatin1(name), QString::fromLatin1(text)));
     for (const char* name : {"optyes2", "Command6", "opt2", "cmd1", "Command5", "opty2", "Command8"})
         QVERIFY2(desk.click(QString::fromLatin1(name)), name);
-    ui::frmmotd* motd = desk.motd();
+    ui::MotdWindow* motd = desk.motd();
     QVERIFY(motd);
     QVERIFY(QTest::qWaitForWindowExposed(motd));
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Welcome to Blue Base"));

@@ -3,7 +3,7 @@
 // cannot be done.
 #include "window_test_support.h"
 
-#include "messages.h"
+#include "form/messages.h"
 
 #include <QPushButton>
 
@@ -36,7 +36,7 @@ private slots:
 
 private:
     // Set Motd, and the window it opens.
-    ui::frmmotd* openWindow()
+    ui::MotdWindow* openWindow()
     {
         if (!desk->click(QStringLiteral("Command8")) || !desk->motd()
             || !QTest::qWaitForWindowExposed(desk->motd()))
@@ -49,7 +49,7 @@ private:
 
 void MotdWindowTest::eachSaveAndOpenAddsOneLineEnd()
 {
-    QPointer<ui::frmmotd> motd = openWindow();
+    QPointer<ui::MotdWindow> motd = openWindow();
     QVERIFY(motd);
     QCOMPARE(Control<ui::ScriptBox>(motd, "txt1")->script(), std::string());
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Double XP tonight"));
@@ -92,7 +92,7 @@ void MotdWindowTest::savedTextAsFileBytes()
 {
     QFETCH(QStringList, lines);
     QFETCH(QByteArray, file);
-    QPointer<ui::frmmotd> motd = openWindow();
+    QPointer<ui::MotdWindow> motd = openWindow();
     QVERIFY(motd);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
@@ -114,7 +114,7 @@ void MotdWindowTest::savedTextAsFileBytes()
 void MotdWindowTest::openingAnEmptyFileEmptiesTheBox()
 {
     QVERIFY(WriteFile(desk->motdPath(), QByteArray()));
-    ui::frmmotd* motd = openWindow();
+    ui::MotdWindow* motd = openWindow();
     QVERIFY(motd);
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("draft"));
     QVERIFY(testing::Click(Control<QPushButton>(motd, "Command2")));
@@ -135,7 +135,7 @@ void MotdWindowTest::openFailureKeepsTheBox()
     QFETCH(QString, what);
     if (what == u"directory")
         QVERIFY(QDir().mkpath(desk->motdPath()));
-    ui::frmmotd* motd = openWindow();
+    ui::MotdWindow* motd = openWindow();
     QVERIFY(motd);
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("draft"));
     QTest::keyClick(Control<QPlainTextEdit>(motd, "txt1"), Qt::Key_Return);
@@ -173,7 +173,7 @@ void MotdWindowTest::saveFailureKeepsTheWindowOpen()
         QVERIFY(WriteFile(desk->motdPath(), "old message\r\n"));
     const QString path = QString::fromStdString(desk->context.motdPath);
 
-    QPointer<ui::frmmotd> motd = openWindow();
+    QPointer<ui::MotdWindow> motd = openWindow();
     QVERIFY(motd);
     testing::TypeInto(Control<QPlainTextEdit>(motd, "txt1"), typed);
     QVERIFY(testing::Click(Control<QPushButton>(motd, "Command1")));
@@ -191,7 +191,7 @@ void MotdWindowTest::saveFailureKeepsTheWindowOpen()
 
 void MotdWindowTest::focusAndTabOrder()
 {
-    ui::frmmotd* motd = openWindow();
+    ui::MotdWindow* motd = openWindow();
     QVERIFY(motd);
     motd->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(motd));

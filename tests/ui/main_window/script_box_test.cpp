@@ -4,8 +4,8 @@
 // message instead of freezing or crashing the window.
 #include "window_test_support.h"
 
-#include "script_box.h"
 #include "script_lines.h"
+#include "widgets/script_box.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

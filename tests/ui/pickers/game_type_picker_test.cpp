@@ -1,9 +1,9 @@
 // The game type picker against a real main window: what it lists and what
 // its Submit leaves in the main window.
-#include "fmr1.h"
-#include "fmrgametypes.h"
 #include "map_cycle.h"
 #include "picker_fixture.h"
+#include "windows/game_type_picker.h"
+#include "windows/main_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,15 +15,15 @@
 
 using namespace orvane;
 using namespace orvane::testing;
-using ui::fmrgametypes;
+using ui::GameTypePicker;
 
 class GameTypePickerTest : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<Desk> fixture_;
-    ui::Fmr1* main_ = nullptr;
-    QPointer<fmrgametypes> picker_;
+    ui::MainWindow* main_ = nullptr;
+    QPointer<GameTypePicker> picker_;
 
 private slots:
     void init()
@@ -33,7 +33,7 @@ private slots:
         main_ = fixture_->window;
         QVERIFY(QTest::qWaitForWindowExposed(main_));
         QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
-        picker_ = OpenWindow<ui::fmrgametypes>();
+        picker_ = OpenWindow<ui::GameTypePicker>();
         QVERIFY(picker_);
         QVERIFY(QTest::qWaitForWindowExposed(picker_));
     }
@@ -140,7 +140,7 @@ private slots:
         QTest::qWait(0);
         QTRY_VERIFY(!picker_);  // closing destroys it
         QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
-        fmrgametypes* again = OpenWindow<ui::fmrgametypes>();
+        GameTypePicker* again = OpenWindow<ui::GameTypePicker>();
         QVERIFY(again);
         QCOMPARE(Control<QListWidget>(again, "List1")->count(), 38);
         QVERIFY(Control<QListWidget>(again, "List1")->selectedItems().isEmpty());

@@ -4,11 +4,12 @@
 // a name with a line break never becomes a server command of its own: finder,
 // Submit, Custom Map, a game type, Create Map and Save on real files and
 // folders with such names, down to the bytes of Init.TXT.
-#include "file_lists.h"
-#include "fmr1.h"
-#include "fmrmaps.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/file_list.h"
 #include "picker_fixture.h"
-#include "script_box.h"
+#include "widgets/script_box.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,7 +114,7 @@ void ControlCharactersTest::fileNameGoesOnAsOneLine()
     // Custom Map, Find Maps, the file clicked, Submit.
     QVERIFY(desk->click(QStringLiteral("opt20")));
     QVERIFY(desk->click(QStringLiteral("Command9")));
-    auto* finder = OpenWindow<ui::fmrmaps>();
+    auto* finder = OpenWindow<ui::MapFinder>();
     QVERIFY(finder);
     auto* files = Control<ui::FileList>(finder, "File1");
     QCOMPARE(ListRows(files), QStringList{listed});
@@ -143,7 +144,7 @@ void ControlCharactersTest::folderNameGoesOnAsOneLine()
 
     QVERIFY(desk->click(QStringLiteral("opt20")));
     QVERIFY(desk->click(QStringLiteral("Command9")));
-    auto* finder = OpenWindow<ui::fmrmaps>();
+    auto* finder = OpenWindow<ui::MapFinder>();
     QVERIFY(finder);
     DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), shown);
     QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(),

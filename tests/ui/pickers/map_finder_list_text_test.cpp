@@ -8,9 +8,12 @@
 // a letter that the font engine itself draws cut or not at all (as Wine's
 // GDI draws some of Tahoma's) would look the same unclipped.
 #include "drawn_ink.h"
-#include "file_lists.h"
-#include "fmrmaps.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/drive_list.h"
+#include "map_finder/drives.h"
+#include "map_finder/file_list.h"
 #include "picker_fixture.h"
+#include "windows/map_finder.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -141,10 +144,10 @@ private:
         TestSystem system{tree.path().toStdString()};
         ui::AppContext context = TestContext(messages, system, tree);
         std::unique_ptr<CurrentDirectory> cwd;
-        std::unique_ptr<ui::fmrmaps> window;
+        std::unique_ptr<ui::MapFinder> window;
     };
     std::unique_ptr<Finder> finder_;
-    ui::fmrmaps* window_ = nullptr;
+    ui::MapFinder* window_ = nullptr;
 
     // Every row of the list that is in view, judged one by one.
     void checkRows(QAbstractItemView* list, const QString& name)
@@ -179,7 +182,7 @@ private slots:
         for (const char* name : MapFiles)
             MakeFile(dir.filePath(QString::fromLatin1(name)));
         finder_->cwd = std::make_unique<CurrentDirectory>(finder_->tree.path());
-        finder_->window = std::make_unique<ui::fmrmaps>(finder_->context, nullptr);
+        finder_->window = std::make_unique<ui::MapFinder>(finder_->context, nullptr);
         window_ = finder_->window.get();
         auto* drives = Control<ui::DriveList>(window_, "Drive1");
         QList<ui::Drive> offered;

@@ -1,9 +1,14 @@
 // The map finder on a real directory tree: what its lists show, what it
 // hands on, and how it survives places it cannot read.
-#include "file_lists.h"
-#include "fmr1.h"
-#include "fmrmaps.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/drive_list.h"
+#include "map_finder/drives.h"
+#include "map_finder/file_list.h"
+#include "map_finder/map_names.h"
+#include "map_finder/paths.h"
 #include "picker_fixture.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -24,7 +29,7 @@
 
 using namespace orvane;
 using namespace orvane::testing;
-using ui::fmrmaps;
+using ui::MapFinder;
 
 namespace {
 
@@ -60,15 +65,15 @@ private:
     std::unique_ptr<RecordingMessages> messages_;
     std::unique_ptr<TestSystem> system_;
     std::unique_ptr<ui::AppContext> context_;
-    std::unique_ptr<fmrmaps> window_;
+    std::unique_ptr<MapFinder> window_;
 
     QString at(const QString& relative) const { return QDir::cleanPath(tree_->filePath(relative)); }
 
     // A finder with no main window, started in the tree's directory.
-    fmrmaps* open(const QString& start)
+    MapFinder* open(const QString& start)
     {
         cwd_ = std::make_unique<CurrentDirectory>(at(start));
-        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        window_ = std::make_unique<MapFinder>(*context_, nullptr);
         window_->show();
         if (!QTest::qWaitForWindowExposed(window_.get()))
             return nullptr;
@@ -76,7 +81,7 @@ private:
     }
 
     // Two drives the test controls: the file system's root and the tree.
-    void useDrives(fmrmaps* w, const QList<ui::Drive>& drives)
+    void useDrives(MapFinder* w, const QList<ui::Drive>& drives)
     {
         Control<ui::DriveList>(w, "Drive1")->setDrives(drives);
         Control<ui::DriveList>(w, "Drive1")->showDriveOf(Control<ui::DirectoryList>(w, "Dir1")->path());
@@ -177,7 +182,7 @@ private slots:
 
     void startsAtTheCurrentDirectory()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Orvane CE Maps"));
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
@@ -204,7 +209,7 @@ private slots:
 
     void fileListShowsMapFilesSortedByName()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         QCOMPARE(ListRows(Control<ui::FileList>(w, "File1")),
                  (QStringList{".map", "alpha.map", "BIG.MAP", "bloodgulch.map", "notes.mapping", "old.map.bak",
@@ -225,7 +230,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, handedOn);
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         Control<QLineEdit>(w, "txtfilename")->setText(QStringLiteral("before"));
         ClickListItem(Control<ui::FileList>(w, "File1"), file);
@@ -234,7 +239,7 @@ private slots:
 
     void theArrowKeysChooseAFileAsAClickDoes()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         ClickListItem(Control<ui::FileList>(w, "File1"), QStringLiteral("alpha.map"));
         QTest::keyClick(Control<ui::FileList>(w, "File1"), Qt::Key_Down);
@@ -243,7 +248,7 @@ private slots:
 
     void directoryListShowsAncestorsIndentedAndSubdirectories()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         // From the root down, each ancestor one level further in.
         QStringList chain;
@@ -274,7 +279,7 @@ private slots:
 
     void openingADirectoryMakesItCurrent()
     {
-        fmrmaps* w = open(QString());
+        MapFinder* w = open(QString());
         QVERIFY(w);
         DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("maps"));
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(at("maps")));
@@ -300,7 +305,7 @@ private slots:
 
     void choosingADriveLeavesTheDriveTextInTheBox()
     {
-        fmrmaps* w = open(QStringLiteral("maps/custom"));
+        MapFinder* w = open(QStringLiteral("maps/custom"));
         QVERIFY(w);
         const QString mapsText = ui::DriveText(at("maps"), QStringLiteral("MAPS"));
         useDrives(w, {{RootDrive(), ui::DriveText(RootDrive(), {})}, {at("maps"), mapsText}});
@@ -322,7 +327,7 @@ private slots:
 
     void walkingOntoAnotherDriveSelectsIt()
     {
-        fmrmaps* w = open(QString());
+        MapFinder* w = open(QString());
         QVERIFY(w);
         useDrives(w, {{RootDrive(), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps drive")}});
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 0);
@@ -371,7 +376,7 @@ private slots:
         std::sort(maps.begin(), maps.end(), byName);
         std::sort(directories.begin(), directories.end(), byName);
 
-        fmrmaps* w = open(QStringLiteral("big"));
+        MapFinder* w = open(QStringLiteral("big"));
         QVERIFY(w);
         auto* files = Control<ui::FileList>(w, "File1");
         auto* tree = Control<ui::DirectoryList>(w, "Dir1");
@@ -401,7 +406,7 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             MakeFile(big + QStringLiteral("/m%1.map").arg(i));
         cwd_ = std::make_unique<CurrentDirectory>(big);
-        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        window_ = std::make_unique<MapFinder>(*context_, nullptr);
         auto* files = Control<ui::FileList>(window_.get(), "File1");
         auto* tree = Control<ui::DirectoryList>(window_.get(), "Dir1");
         QVERIFY(files->model()->rowCount() < 5000);  // the rest comes from the event loop
@@ -436,7 +441,7 @@ private slots:
         const QString outerShown = QStringLiteral("caf\uFFFD");
         const QString innerShown = QStringLiteral("\uFFFDlevel");
 
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         auto* tree = Control<ui::DirectoryList>(w, "Dir1");
         auto* files = Control<ui::FileList>(w, "File1");
@@ -459,7 +464,7 @@ private slots:
         cwd_.reset();
         const QByteArray previous = QFile::encodeName(QDir::currentPath());
         QVERIFY(::chdir(inner.constData()) == 0);
-        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        window_ = std::make_unique<MapFinder>(*context_, nullptr);
         const bool started = ::chdir(previous.constData()) == 0;
         QVERIFY(started);
         QVERIFY(messages_->messages.isEmpty());
@@ -473,7 +478,7 @@ private slots:
 
     void aDirectoryGoneSinceItWasListedIsReported()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         ClickListItem(Control<ui::FileList>(w, "File1"), QStringLiteral("bloodgulch.map"));
         QVERIFY(QDir(at("maps/custom")).removeRecursively());
@@ -507,7 +512,7 @@ private slots:
     {
         QFETCH(QString, root);
         QFETCH(int, errc);
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         const QString badText = ui::DriveText(at(root), QStringLiteral("CD"));
         useDrives(w, {{RootDrive(), QStringLiteral("/")}, {at("maps"), QStringLiteral("maps")}, {at(root), badText}});
@@ -539,7 +544,7 @@ private slots:
 #endif
         cwd_ = std::make_unique<CurrentDirectory>(at("maps/custom/deep"));
         QVERIFY(QDir(at("maps/custom")).removeRecursively());
-        window_ = std::make_unique<fmrmaps>(*context_, nullptr);
+        window_ = std::make_unique<MapFinder>(*context_, nullptr);
         QCOMPARE(messages_->messages.size(), 1);
         QCOMPARE(messages_->messages.first().text,
                  QStringLiteral("The current directory cannot be read: %1.")
@@ -553,7 +558,7 @@ private slots:
 
     void focusStartsInTheDriveListAndTabsInFormOrder()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -570,7 +575,7 @@ private slots:
     // pixels (a frame, a dotted rectangle) differ from the list drawn without it.
     void theDriveListShowsItHasTheFocus()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -592,7 +597,7 @@ private slots:
     // accessible tree.
     void everyControlHasAnAccessibleName()
     {
-        fmrmaps* w = open(QStringLiteral("maps"));
+        MapFinder* w = open(QStringLiteral("maps"));
         QVERIFY(w);
         QHash<QString, QString> names;  // by object name
         QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(w)};

@@ -2,7 +2,7 @@
 // small tree of map files, and clicks on their lists as an operator makes them.
 #pragma once
 
-#include "file_lists.h"
+#include "map_finder/directory_list.h"
 #include "window_test_support.h"
 
 #include <QAbstractItemView>

@@ -1,12 +1,15 @@
 // The picker and the finder as the main window opens them: one of each,
 // harmless once the main window is gone, and the whole typical session from
 // an empty form to the bytes of Init.TXT.
-#include "file_lists.h"
-#include "fmr1.h"
-#include "fmrgametypes.h"
-#include "fmrmaps.h"
-#include "frmmotd.h"
+#include "map_finder/directory_list.h"
+#include "map_finder/drive_list.h"
+#include "map_finder/drives.h"
+#include "map_finder/file_list.h"
 #include "picker_fixture.h"
+#include "windows/game_type_picker.h"
+#include "windows/main_window.h"
+#include "windows/map_finder.h"
+#include "windows/motd_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +30,7 @@ class TypicalUseTest : public QObject {
 private:
     std::unique_ptr<Desk> fixture_;
     std::unique_ptr<CurrentDirectory> cwd_;
-    ui::Fmr1* main_ = nullptr;
+    ui::MainWindow* main_ = nullptr;
 
 private slots:
     void init()
@@ -48,23 +51,23 @@ private slots:
     void eachPickerOpensOnceAndIsLeftAsItIs()
     {
         QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
-        QPointer<ui::fmrgametypes> picker = OpenWindow<ui::fmrgametypes>();
+        QPointer<ui::GameTypePicker> picker = OpenWindow<ui::GameTypePicker>();
         QVERIFY(picker);
         Control<QLineEdit>(picker, "txt1")->setText(QStringLiteral("typed"));
         QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
-        QCOMPARE(OpenWindow<ui::fmrgametypes>(), picker.data());
-        QCOMPARE(OpenCount<ui::fmrgametypes>(), 1);
+        QCOMPARE(OpenWindow<ui::GameTypePicker>(), picker.data());
+        QCOMPARE(OpenCount<ui::GameTypePicker>(), 1);
         QCOMPARE(Control<QLineEdit>(picker, "txt1")->text(), QStringLiteral("typed"));
         QCOMPARE(Control<QListWidget>(picker, "List1")->count(), 38);  // not filled twice
 
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
-        QPointer<ui::fmrmaps> finder = OpenWindow<ui::fmrmaps>();
+        QPointer<ui::MapFinder> finder = OpenWindow<ui::MapFinder>();
         QVERIFY(finder);
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("maps"));
         ClickListItem(Control<ui::FileList>(finder, "File1"), QStringLiteral("bloodgulch.map"));
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
-        QCOMPARE(OpenWindow<ui::fmrmaps>(), finder.data());
-        QCOMPARE(OpenCount<ui::fmrmaps>(), 1);
+        QCOMPARE(OpenWindow<ui::MapFinder>(), finder.data());
+        QCOMPARE(OpenCount<ui::MapFinder>(), 1);
         QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(), QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
         QCOMPARE(Control<QLineEdit>(finder, "txtfilename")->text(), QStringLiteral("bloodgulch"));
     }
@@ -72,7 +75,7 @@ private slots:
     void finderSubmitCopiesTheBoxIntoTheCustomMapBox()
     {
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
-        ui::fmrmaps* finder = OpenWindow<ui::fmrmaps>();
+        ui::MapFinder* finder = OpenWindow<ui::MapFinder>();
         QVERIFY(finder);
 
         // Nothing chosen yet: the empty box empties the custom map box.
@@ -113,8 +116,8 @@ private slots:
         QFETCH(bool, closedByOperator);
         QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
-        QPointer<ui::fmrgametypes> picker = OpenWindow<ui::fmrgametypes>();
-        QPointer<ui::fmrmaps> finder = OpenWindow<ui::fmrmaps>();
+        QPointer<ui::GameTypePicker> picker = OpenWindow<ui::GameTypePicker>();
+        QPointer<ui::MapFinder> finder = OpenWindow<ui::MapFinder>();
         QVERIFY(picker && finder);
 
         if (closedByOperator) {
@@ -149,13 +152,13 @@ private slots:
         QTest::keyClicks(Control<QLineEdit>(main_, "txt5"), QStringLiteral("5"));
         QTest::mouseClick(Control<QRadioButton>(main_, "optyes2"), Qt::LeftButton);
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command8")));
-        ui::frmmotd* motd = OpenWindow<ui::frmmotd>();
+        ui::MotdWindow* motd = OpenWindow<ui::MotdWindow>();
         QVERIFY(motd);
         QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Welcome"));
         QVERIFY(testing::Click(Control<QPushButton>(motd, "Command1")));
         QCOMPARE(fixture_->messages.messages.size(), 1);
         QCOMPARE(fixture_->messages.messages.first().text, QStringLiteral("File Saved!"));
-        QTRY_VERIFY(!OpenWindow<ui::frmmotd>());
+        QTRY_VERIFY(!OpenWindow<ui::MotdWindow>());
         QCOMPARE(FileBytes(fixture_->path(QStringLiteral("motd"))), QByteArray("Welcome\r\n"));
 
         // (3) Create Settings.
@@ -168,7 +171,7 @@ private slots:
         // (5) Custom Map; Find Maps, walk to a map file and click it; Submit.
         QTest::mouseClick(Control<QRadioButton>(main_, "opt20"), Qt::LeftButton);
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
-        ui::fmrmaps* finder = OpenWindow<ui::fmrmaps>();
+        ui::MapFinder* finder = OpenWindow<ui::MapFinder>();
         QVERIFY(finder);
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("maps"));
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("custom"));
@@ -179,7 +182,7 @@ private slots:
         QCOMPARE(Control<QLineEdit>(main_, "txtc")->text(), QStringLiteral("orbital"));
         //     Submit Gametype: the picker, Team King, submitted.
         QVERIFY(testing::Click(Control<QPushButton>(main_, "cmdGametype")));
-        ui::fmrgametypes* picker = OpenWindow<ui::fmrgametypes>();
+        ui::GameTypePicker* picker = OpenWindow<ui::GameTypePicker>();
         QVERIFY(picker);
         ClickListItem(Control<QListWidget>(picker, "List1"), QStringLiteral("Team King"));
         QVERIFY(testing::Click(Control<QPushButton>(picker, "Command1")));

@@ -1,0 +1,700 @@
+#include "form/caption_fit.h"
+
+#include "form/drawn_text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLabel>
+#include <QList>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace orvane::ui {
+namespace {
+
+// The first of the families that this machine has; empty when it has none.
+QString InstalledFamily(const QStringList& families)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families)
+        for (const QString& name : installed)
+            // A family made by more than one foundry is listed once for each, as "Family [Foundry]".
+            if (QStringView(name).left(name.indexOf(u" [")).compare(family, Qt::CaseInsensitive) == 0)
+                return family;
+    return {};
+}
+
+// The narrower cut of a face, where the face has one (Liberation Sans Narrow
+// is the metric twin of Arial Narrow). Empty when this machine has none.
+QString NarrowCutOf(const QString& face)
+{
+    static constexpr struct {
+        const char16_t* face;
+        const char16_t* narrow;
+    } Cuts[] = {{u"Arial", u"Arial Narrow"},
+#ifndef Q_OS_WIN
+                // Not on Windows: what Wine lends from the host (see StandInFamilies).
+                {u"Liberation Sans", u"Liberation Sans Narrow"},
+                {u"Nimbus Sans", u"Nimbus Sans Narrow"},
+                {u"DejaVu Sans", u"DejaVu Sans Condensed"}
+#endif
+    };
+    for (const auto& cut : Cuts)
+        if (face.compare(QStringView(cut.face), Qt::CaseInsensitive) == 0)
+            return InstalledFamily({QString::fromUtf16(cut.narrow)});
+    return {};
+}
+
+// How far into a pixel row a smoothed edge may reach and leave it a shade.
+constexpr qreal Shade = 0.4;
+
+// The smallest size a caption is lowered to.
+constexpr qreal SmallestPoints = 6.0;
+
+// Where a caption is set: where the style lays it out (room), and where its
+// letters must stay (a pixel inside the control's content: a label's
+// contents, an option's beyond its mark, a command button's inside its outer
+// line), whether it is centred in the room and whether it wraps.
+struct CaptionRoom {
+    QString text;
+    QRectF room;
+    QRectF limits;
+    Qt::Alignment alignment;
+    bool wraps = false;
+};
+
+std::optional<CaptionRoom> RoomOf(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return std::nullopt;
+        const QRectF contents = label->contentsRect();
+        const qreal margin = label->margin();
+        return CaptionRoom{DrawnText(label), contents.adjusted(margin, margin, -margin, -margin),
+                           contents.adjusted(1, 1, -1, -1), label->alignment(), label->wordWrap()};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || button->text().isEmpty())
+        return std::nullopt;
+    QStyleOptionButton style;
+    style.initFrom(button);
+    style.text = button->text();
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        if (push->autoDefault() || push->isDefault())
+            style.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRectF room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
+        // The room lies inside the button's outer line; across, a pixel in from it already.
+        return CaptionRoom{button->text(), room, room.adjusted(0, 1, 0, -1), Qt::AlignCenter};
+    }
+    const QRectF room
+        = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
+    const qreal mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
+    return CaptionRoom{button->text(), room, QRectF(mark + 1, 1, button->width() - mark - 2, button->height() - 2),
+                       Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+// What a caption's fit is judged by: its line's measures in one font, in
+// device pixels; and where the line is set, which Qt reckons by the font's
+// measures in the window's pixels, enlarged on a scaled desktop.
+struct Measures {
+    qreal advance = 0;
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal height = 0;
+    qreal capHeight = 0;
+    qreal placedAscent = 0;
+    qreal placedHeight = 0;
+};
+
+Measures MeasuresOf(const QFontMetricsF& device, const QFontMetricsF& window, qreal dpr, const QString& text)
+{
+    return {device.horizontalAdvance(text), device.ascent(),      device.descent(), device.height(), device.capHeight(),
+            window.ascent() * dpr,          window.height() * dpr};
+}
+
+// The baseline of a line set in this room, at the top of the room or in its
+// middle: drawn, on a whole device pixel, the nearest (Windows' font engine:
+// the one at or above it).
+qreal Baseline(const QRectF& room, bool centred, const Measures& line)
+{
+    qreal baseline = room.top() + line.placedAscent;
+    if (centred)
+        baseline += (room.height() - line.placedHeight) / 2;
+#ifdef Q_OS_WIN
+    return std::floor(baseline + 1.0 / 128);
+#else
+    return std::round(baseline);
+#endif
+}
+
+// The rows of whole device pixels that lie mostly within these limits.
+QRectF OnWholeRows(const QRectF& limits)
+{
+    return QRectF(QPointF(limits.left(), std::floor(limits.top() - 0.5) + 1),
+                  QPointF(limits.right(), std::ceil(limits.bottom() + 0.5) - 1));
+}
+
+// How far a command button's caption is raised from the middle of its line,
+// so that its capitals and descenders, not the room above its capitals, are
+// centred: a face with much room there (Tahoma) would otherwise set its
+// letters low in a low button. Never so far that its tallest letters (an
+// ascender, a dot) rise above the highest row they may reach: from the
+// baseline of the centred line, a whole pixel, its letters reach as far as
+// inkAbove says (asked for only where the line itself would rise above it).
+template <typename InkAbove>
+int CaptionRaise(qreal ascent, qreal capHeight, qreal baseline, qreal highestRow, InkAbove inkAbove)
+{
+    const int raise = qRound((ascent - capHeight) / 2);
+    if (baseline - raise - ascent >= highestRow - Shade)
+        return raise;
+    return std::clamp(static_cast<int>(std::floor(baseline - inkAbove() - (highestRow - Shade))), 0, raise);
+}
+
+// Whether the caption's letters stay inside their limits, in a font with
+// these measures and this ink (asked for only where the line does not fit).
+template <typename Ink>
+bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
+{
+    const QRectF limits = OnWholeRows(caption.limits);
+    qreal left = caption.room.left();
+    if (caption.alignment & Qt::AlignHCenter)
+        left += (caption.room.width() - line.advance) / 2;
+    if (left < caption.limits.left() || left + line.advance > caption.limits.right())
+        return false;
+    // A row that a smoothed edge covers by less than half is no more than a shade.
+    qreal baseline = Baseline(caption.room, caption.alignment & Qt::AlignVCenter, line);
+    if (caption.alignment & Qt::AlignHCenter)
+        baseline -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink().top(); });
+    const QRectF within = limits.adjusted(0, -Shade, 0, Shade);
+    // The letters lie within their line: a line that fits needs no closer look.
+    if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
+        return true;
+    const QRectF drawn = ink().translated(left, baseline);
+    return drawn.top() >= within.top() && drawn.bottom() <= within.bottom();
+}
+
+QFont OnDevice(const QFont& font, qreal dpr);
+
+// A caption's line in one font: its measures, and its letters' ink, looked
+// at only where the line alone does not settle whether it fits.
+struct Line {
+    QFontMetricsF metrics;
+    Measures measures;
+    std::optional<QRectF> ink;
+
+    // The font as the window has it, drawn dpr device pixels to a pixel.
+    Line(const QFont& font, qreal dpr, const QString& text)
+        : metrics(OnDevice(font, dpr)), measures(MeasuresOf(metrics, QFontMetricsF(font), dpr, text))
+    {}
+
+    const QRectF& inkOf(const QString& text)
+    {
+        if (!ink)
+            ink = metrics.tightBoundingRect(text);
+        return *ink;
+    }
+};
+
+// Whether the caption's letters stay inside their limits in this font. A
+// line's descent below letters that have none may fall outside, as on the
+// form.
+bool Fits(const CaptionRoom& caption, Line& line)
+{
+    if (caption.wraps) {
+        const QRectF block = line.metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
+        return block.right() <= caption.limits.right()
+               && block.bottom() - line.metrics.descent() <= caption.limits.bottom();
+    }
+    return FitsMeasured(caption, line.measures, [&] { return line.inkOf(caption.text); });
+}
+
+bool Fits(const CaptionRoom& caption, const QFont& font, qreal dpr)
+{
+    Line line(font, dpr, caption.text);
+    return Fits(caption, line);
+}
+
+// Hinting sets a line's ascent and descent and its letters' ink on whole
+// pixels, so a smaller size's measures are not this size's scaled: where
+// the search for a size begins, each is taken this much more favourably.
+// (Where it begins decides only how many sizes it measures, not the size.)
+constexpr qreal HintingAllowance = 0.25;
+
+// Whether the caption may fit at a size whose measures are this line's
+// scaled by k, with the allowance for hinting.
+bool MayFitScaled(const CaptionRoom& caption, Line& line, qreal k)
+{
+    const Measures& m = line.measures;
+    const Measures scaled{m.advance * k - HintingAllowance,
+                          m.ascent * k - HintingAllowance,
+                          m.descent * k - HintingAllowance,
+                          m.height * k - 2 * HintingAllowance,
+                          m.capHeight * k,
+                          m.placedAscent * k,
+                          m.placedHeight * k};
+    return FitsMeasured(caption, scaled, [&] {
+        const QRectF& ink = line.inkOf(caption.text);
+        return QRectF(ink.topLeft() * k, ink.size() * k).adjusted(0, HintingAllowance, 0, -HintingAllowance);
+    });
+}
+
+// The font a caption is measured in for a scaled desktop (125 %, 150 %): at
+// its size in device pixels. Qt draws there the letters hinted at the
+// unscaled size, enlarged, which cover no more rows than these (at times a
+// row fewer): a caption that fits in it is drawn whole.
+QFont OnDevice(const QFont& font, qreal dpr)
+{
+    if (dpr == 1)
+        return font;
+    QFont device = font;
+    device.setPointSizeF(font.pointSizeF() * dpr);
+    return device;
+}
+
+// The caption's room and limits in device pixels.
+CaptionRoom OnDevice(CaptionRoom caption, qreal dpr)
+{
+    const auto scaled = [dpr](const QRectF& r) { return QRectF(r.topLeft() * dpr, r.size() * dpr); };
+    caption.room = scaled(caption.room);
+    caption.limits = scaled(caption.limits);
+    return caption;
+}
+
+// The points of a whole number of pixels: the font engines are made for
+// whole pixel sizes, so a size between two draws as the nearer of them.
+qreal PointsOfPixels(int pixels, qreal dpi) { return pixels * 72.0 / dpi; }
+
+// The font a set of like captions is drawn in, all in one: the form's where
+// every one fits, else a narrower cut at the same size, else the largest
+// smaller size at which every one fits. The captions' rooms are in device
+// pixels, dpr to a pixel.
+QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qreal dpr)
+{
+    std::vector<Line> formLines;
+    formLines.reserve(set.size());
+    bool allFit = true;
+    bool tooWide = false;
+    bool wraps = false;
+    for (const CaptionRoom& caption : set) {
+        Line& line = formLines.emplace_back(form, dpr, caption.text);
+        allFit = allFit && Fits(caption, line);
+        tooWide = tooWide || line.measures.advance > caption.limits.width();
+        wraps = wraps || caption.wraps;
+    }
+    if (allFit)
+        return form;
+    // Every candidate keeps the form's other settings: one that only
+    // differs from it in a setting would be a font to load for nothing.
+    QFont font = form;
+    std::vector<Line>* lines = &formLines;
+    std::vector<Line> narrowLines;
+    if (tooWide && !wraps) {
+        // The form's own face (a machine that has it uses it) has no narrow
+        // cut; a stand-in may have one.
+        if (const QString cut = NarrowCutOf(QFontInfo(form).family()); !cut.isEmpty()) {
+            QFont narrow = form;
+            narrow.setFamilies({cut});
+            narrowLines.reserve(set.size());
+            bool narrower = true;
+            bool narrowFits = true;
+            for (qsizetype i = 0; i < set.size(); ++i) {
+                Line& line = narrowLines.emplace_back(narrow, dpr, set[i].text);
+                narrower = narrower && line.measures.advance < formLines[i].measures.advance;
+                narrowFits = narrowFits && narrower && Fits(set[i], line);
+            }
+            if (narrower && narrowFits)
+                return narrow;
+            if (narrower) {
+                font = narrow;
+                lines = &narrowLines;
+            }
+        }
+    }
+    // Lowered a pixel at a time, each size tried is a font to load. The
+    // first tried is the largest that every caption's measures, scaled,
+    // leave possible; from there by real measure: up while the next size
+    // fits all too, else down until one does.
+    const qreal points = font.pointSizeF();
+    const int pixels = qRound(points * dpi / 72.0);
+    const int smallest = static_cast<int>(std::ceil(SmallestPoints * dpi / 72.0 - 0.001));
+    if (pixels - 1 < smallest)
+        return font;
+    int size = pixels - 1;
+    if (!wraps)
+        for (qsizetype i = 0; i < set.size(); ++i)
+            while (size - 1 >= smallest && !MayFitScaled(set[i], (*lines)[i], qreal(size) / pixels))
+                --size;
+    const auto allFitAt = [&](int candidate) {
+        QFont sized = font;
+        sized.setPointSizeF(PointsOfPixels(candidate, dpi));
+        for (const CaptionRoom& caption : set)
+            if (!Fits(caption, sized, dpr))
+                return false;
+        return true;
+    };
+    if (allFitAt(size)) {
+        while (size + 1 < pixels && allFitAt(size + 1))
+            ++size;
+    } else {
+        while (size - 1 >= smallest) {
+            --size;
+            if (allFitAt(size))
+                break;
+        }
+    }
+    font.setPointSizeF(PointsOfPixels(size, dpi));
+    return font;
+}
+
+// What decides a caption's fitted font: its text, its font, its room and
+// the scale of the screen.
+struct FitKey {
+    QString text;
+    QFont font;
+    QRectF room;
+    QRectF limits;
+    int layout;
+    qreal dpr;
+
+    bool operator==(const FitKey&) const = default;
+};
+
+size_t qHash(const FitKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.room.x(), key.room.y(), key.room.width(), key.room.height(),
+                      key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout, key.dpr);
+}
+
+// Fits a set of like controls into one font; a control alone is a set of one.
+void FitSet(const QList<QWidget*>& controls)
+{
+    QList<QWidget*> captioned;
+    QList<CaptionRoom> set;
+    QList<FitKey> keys;
+    const qreal dpr = controls.isEmpty() ? 1 : controls.front()->devicePixelRatioF();
+    for (QWidget* control : controls) {
+        std::optional<CaptionRoom> caption = RoomOf(control);
+        if (!caption)
+            continue;
+        // Where the window has it: on a scaled desktop a control may begin
+        // at a fraction of a device pixel, and its caption's rows are the
+        // window's.
+        const QPointF at = control->mapTo(control->window(), QPoint(0, 0));
+        caption->room.translate(at);
+        caption->limits.translate(at);
+        captioned.append(control);
+        set.append(*caption);
+        keys.append({caption->text, control->font(), caption->room, caption->limits,
+                     int(caption->alignment) | int(caption->wraps) << 16, dpr});
+    }
+    if (set.isEmpty())
+        return;
+    // Like controls share the form's font and screen; the first one's
+    // stand for all.
+    QWidget* first = captioned.front();
+    const QFont form = first->font();
+    // The fonts in use stay the same for the process: a set measured once
+    // need not be measured again.
+    static QHash<QList<FitKey>, QFont> fitted;
+    auto known = fitted.constFind(keys);
+    if (known == fitted.cend()) {
+        for (CaptionRoom& caption : set)
+            caption = OnDevice(caption, dpr);
+        known = fitted.insert(keys, FittedFont(set, form, first->logicalDpiY(), dpr));
+    }
+    for (QWidget* control : captioned)
+        if (*known != control->font())
+            control->setFont(*known);
+    // On a scaled desktop a line set at a label's left edge may begin at a
+    // fraction of a device pixel, and its first letter reach left of where
+    // the line begins: the label then sets its line further in, by whole
+    // pixels of the window, where the line still fits.
+    if (dpr == 1)
+        return;
+    for (qsizetype i = 0; i < captioned.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(captioned[i]);
+        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) || keys[i].layout >> 16)
+            continue;
+        const QFontMetricsF metrics(OnDevice(*known, dpr));
+        const qreal begins = keys[i].room.left() * dpr;
+        qreal reaches = begins + metrics.tightBoundingRect(keys[i].text).left();
+#ifdef Q_OS_WIN
+        // Windows' font engine sets the line on the whole pixel at or left
+        // of where it begins, and at a scaled size may smooth a letter's
+        // edge a pixel beyond the bounds it reports.
+        reaches = std::floor(begins) + metrics.tightBoundingRect(keys[i].text).left() - 1;
+#endif
+        const int indent
+            = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - Shade - reaches) / dpr));
+        // The label moves its line down by as much: where there is room.
+        if (indent > 0
+            && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
+            && (keys[i].room.top() + indent) * dpr + metrics.ascent() + metrics.descent()
+                   <= keys[i].limits.bottom() * dpr)
+            label->setIndent(indent);
+    }
+}
+
+// Fits the form's captions as it is first shown: its controls are placed and
+// polished then, and its first paint has them fitted. The sets of like
+// controls are fitted set by set, every other caption alone.
+class FitOnFirstShow : public QObject {
+public:
+    using QObject::QObject;
+
+    std::vector<QList<QPointer<QWidget>>> sets;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            QSet<QWidget*> inSets;
+            for (const QList<QPointer<QWidget>>& members : sets) {
+                QList<QWidget*> set;
+                for (QWidget* member : members)
+                    if (member) {
+                        set.append(member);
+                        inSets.insert(member);
+                    }
+                FitSet(set);
+            }
+            for (QWidget* control : static_cast<QWidget*>(watched)->findChildren<QWidget*>())
+                if (!inSets.contains(control))
+                    FitSet({control});
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// The style draws the face of a button, a drop-down list or a scroll bar once
+// into Qt's pixmap cache and keeps it under a key that names the identity of
+// the palette it was drawn with, and every widget's palette is a copy of its
+// own: the faces of a closed window would stay in the cache, never drawn
+// again, until it is full (10 MB). Drawn with one palette for each set of
+// colours, the controls of every window share their faces. The program has a
+// handful of such sets.
+template <typename Option>
+Option WithSharedPalette(const Option& option)
+{
+    static QList<QPalette> palettes;
+    Option shared = option;
+    const auto known = std::find(palettes.cbegin(), palettes.cend(), option.palette);
+    if (known != palettes.cend()) {
+        shared.palette = *known;
+        shared.palette.setCurrentColorGroup(option.palette.currentColorGroup());
+    } else if (palettes.size() < 32) {
+        palettes.append(option.palette);
+    }
+    return shared;
+}
+
+// The application's style, but a command button's caption has all the room
+// inside its outer line: the style's own padding leaves too little in a
+// button as low as the form's (13 pixels), and the caption would be cut at
+// its top and bottom.
+class CaptionInsideFrame : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element != SE_PushButtonContents)
+            return QProxyStyle::subElementRect(element, option, widget);
+        // Inside the button's outer line; the letters keep a pixel from it.
+        return option->rect.adjusted(2, 1, -2, -1);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (const auto* list = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            const QStyleOptionComboBox shared = WithSharedPalette(*list);
+            QProxyStyle::drawComplexControl(control, &shared, painter, widget);
+        } else if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            const QStyleOptionSlider shared = WithSharedPalette(*bar);
+            QProxyStyle::drawComplexControl(control, &shared, painter, widget);
+        } else {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
+    }
+
+    // An option's caption begins 4 pixels after its mark, not the style's 6:
+    // the form's narrowest option boxes ("Danger Canyon", "Chiron TL34")
+    // were laid out with no more room to spare than that.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return 4;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    // The caption is set in that room; a style that asks itself for the
+    // room, not this, would set it in its own and clip it there.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QStyleOptionButton face = WithSharedPalette(*button);
+        QProxyStyle::drawControl(CE_PushButtonBevel, &face, painter, widget);
+        QStyleOptionButton label = *button;
+        label.rect = subElementRect(SE_PushButtonContents, button, widget);
+        painter->save();
+        if (widget) {
+            // Raised as the caption was fitted: in device pixels, by the
+            // font's measures there (on a scaled desktop a pixel of the
+            // window is more than one, and the measures are not the unscaled
+            // ones enlarged).
+            const qreal dpr = widget->devicePixelRatioF();
+            const QFontMetricsF metrics(OnDevice(widget->font(), dpr));
+            // In the window's device pixels, as the caption was fitted.
+            const QPointF at = widget->mapTo(widget->window(), QPoint(0, 0));
+            const QRectF room((label.rect.topLeft() + at) * dpr, QSizeF(label.rect.size()) * dpr);
+            const qreal baseline
+                = Baseline(room, true, MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text));
+            // The letters keep a pixel from the outer line.
+            const int raise
+                = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(room.top() + dpr - 0.5) + 1,
+                               [&] { return -metrics.tightBoundingRect(button->text).top(); });
+            painter->translate(0, -raise / dpr);
+        }
+        QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+        painter->restore();
+        if (button->state & State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.rect = QProxyStyle::subElementRect(SE_PushButtonFocusRect, button, widget);
+            QProxyStyle::drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+};
+
+}  // namespace
+
+QStringList StandInFamilies()
+{
+#ifdef Q_OS_WIN
+    // Windows' own Arial, else the face the program carries: a face the
+    // system lends from elsewhere (Wine's from the host) may draw a glyph
+    // with no ink at the form's small sizes, as Liberation Sans' capital I.
+    return {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+#else
+    return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+            QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
+#endif
+}
+
+QFont FormFont(const QString& family, qreal points)
+{
+    const QStringList families = QStringList{family} + StandInFamilies();
+    QFont font;
+    // The face that is there, by its own name: Qt then looks no further, and
+    // two designs with one stand-in at one size share one font.
+    const QString installed = InstalledFamily(families);
+    font.setFamilies(installed.isEmpty() ? families : QStringList{installed});
+    font.setPointSizeF(points);
+    font.setStyleHint(QFont::SansSerif);
+    // Captions are the form's own text: no other face need stand by for
+    // characters the font lacks, and looking for one costs a start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QFont Trebuchet(qreal points) { return FormFont(QStringLiteral("Trebuchet MS"), points); }
+
+QFont MsSansSerif(qreal points) { return FormFont(QStringLiteral("MS Sans Serif"), points); }
+
+void ProvideFormFonts()
+{
+    // A program that carries no faces has none to add; where the form's face
+    // or the first stand-in is there, none is needed.
+    if (QDir(QStringLiteral(":/fonts")).isEmpty()
+        || !InstalledFamily({QStringLiteral("Trebuchet MS"), StandInFamilies().front()}).isEmpty())
+        return;
+    // The faces the Windows program carries; elsewhere there are none.
+    QDirIterator carried(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
+    while (carried.hasNext())
+        QFontDatabase::addApplicationFont(carried.next());
+    // Menus, message boxes and the form's other controls are drawn in the
+    // fonts the system names for them: where the face named is missing (the
+    // system drew it in a substitute, a serif one on a bare Wine), the
+    // stand-in at that size.
+    for (const char* kind : {static_cast<const char*>(nullptr), "QMenu", "QMenuBar", "QMessageBox", "QLabel",
+                             "QPushButton", "QRadioButton", "QAbstractItemView", "QLineEdit", "QPlainTextEdit",
+                             "QTextEdit", "QTipLabel", "QStatusBar", "QHeaderView", "QComboBox"}) {
+        const QFont system = kind ? QApplication::font(kind) : QApplication::font();
+        if (QFontInfo(system).family().compare(system.family(), Qt::CaseInsensitive) == 0)
+            continue;
+        QFont standIn = Trebuchet(system.pointSizeF());
+        standIn.setStyleStrategy(system.styleStrategy());
+        standIn.setWeight(system.weight());
+        QApplication::setFont(standIn, kind);
+    }
+}
+
+namespace {
+
+// One for the process, made from the application's style when first needed.
+QStyle* FormControlStyle()
+{
+    static QStyle* const style = new CaptionInsideFrame(QStyleFactory::create(QApplication::style()->name()));
+    return style;
+}
+
+}  // namespace
+
+void SetCaptionInsideFrame(QPushButton* button) { button->setStyle(FormControlStyle()); }
+
+void DrawWithSharedFaces(QWidget* control)
+{
+    if (qobject_cast<QComboBox*>(control))
+        control->setStyle(FormControlStyle());
+    for (QScrollBar* bar : control->findChildren<QScrollBar*>())
+        bar->setStyle(FormControlStyle());
+}
+
+void SetCaptionBesideMark(QRadioButton* option) { option->setStyle(FormControlStyle()); }
+
+void FitCaptionsWhenShown(QWidget* form) { form->installEventFilter(new FitOnFirstShow(form)); }
+
+void DrawAlike(QWidget* form, const QList<QList<QWidget*>>& sets)
+{
+    for (QObject* child : form->children())
+        if (auto* fit = dynamic_cast<FitOnFirstShow*>(child)) {
+            for (const QList<QWidget*>& set : sets)
+                fit->sets.emplace_back(set.cbegin(), set.cend());
+            return;
+        }
+}
+
+}  // namespace orvane::ui
