@@ -70,10 +70,11 @@ const struct {
     const char* seen;
 } KnownOutOfPlace[] = {
     {"Fmr1.Command9", 0, false,
-     "Find Maps' letters, drawn enlarged from the unscaled size, take 12 rows at 125 % and 14 at 150 % even at the "
-     "smallest size (6 pt), where its low button has 11 and 13"},
+     "Find Maps' letters take 12 rows at 125 % and 14 at 150 % at the smallest size a caption is lowered to (6 pt), "
+     "where its low button has 11 and 13"},
     {"frmcredits.Label2", 0, false,
-     "Tansy, set a pixel in, drawn a device pixel wider than the same text unclipped at every start the test tries"},
+     "Tansy, set a pixel in to keep its T out of the margin, is drawn with its T's bar two device pixels longer "
+     "than the same text unclipped at every start the test tries (not set in, it matches at 125 %)"},
     {"fmr2.Label1", 150, false,
      "a wrapped line's first letter a pixel into the label's margin: the label draws its words itself, with no indent"},
 };
