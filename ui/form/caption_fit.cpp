@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QPainter>
@@ -200,22 +201,82 @@ bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
 
 QFont OnDevice(const QFont& font, qreal dpr);
 
+#ifdef Q_OS_WIN
+// Where the letters of a line are drawn, in device pixels from the start of
+// its baseline, set on a whole device pixel: the rows and columns a window
+// draws them in, dpr device pixels to a pixel, with every pixel that its
+// smoothed edges tint. Windows' font engine reports letters' bounds that may
+// fall a row short of what it draws on a scaled desktop (and reach past it
+// elsewhere), so the letters are drawn once and looked at. Kept for the
+// process: the captions and their fonts stay the same.
+QRectF DrawnLetters(const QFont& font, qreal dpr, const QString& text)
+{
+    static QHash<QString, QRectF> drawn;
+    const QString key = QStringLiteral("%1|%2|%3").arg(font.key()).arg(dpr).arg(text);
+    if (const auto known = drawn.constFind(key); known != drawn.cend())
+        return *known;
+    const QFontMetricsF metrics(font);
+    const qreal margin = std::ceil(metrics.height());
+    const QSizeF logical(metrics.horizontalAdvance(text) + 2 * margin, 3 * margin);
+    QImage image((logical * dpr).toSize() + QSize(1, 1), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDevicePixelRatio(dpr);
+    const int baseline = static_cast<int>(std::round(2 * margin * dpr));
+    const int start = static_cast<int>(std::round(margin * dpr));
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(start / dpr, baseline / dpr), text);
+    }
+    // A pixel tinted as little as a smoothed edge on a light background
+    // still shows against a grey one.
+    QRect tinted;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (std::min({qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) < 255 - 24)
+                tinted |= QRect(x, y, 1, 1);
+    }
+    const QRectF letters = tinted.isEmpty()
+                               ? QRectF()
+                               : QRectF(tinted.x() - start, tinted.y() - baseline, tinted.width(), tinted.height());
+    drawn.insert(key, letters);
+    return letters;
+}
+#endif
+
+// Where a line's letters are drawn in this font (as the window has it, at
+// dpr device pixels to a pixel): their bounds in device pixels from the
+// start of the baseline.
+QRectF LettersOf(const QFont& font, qreal dpr, const QString& text)
+{
+#ifdef Q_OS_WIN
+    return DrawnLetters(font, dpr, text);
+#else
+    return QFontMetricsF(OnDevice(font, dpr)).tightBoundingRect(text);
+#endif
+}
+
 // A caption's line in one font: its measures, and its letters' ink, looked
 // at only where the line alone does not settle whether it fits.
 struct Line {
+    QFont font;
+    qreal dpr;
     QFontMetricsF metrics;
     Measures measures;
     std::optional<QRectF> ink;
 
     // The font as the window has it, drawn dpr device pixels to a pixel.
-    Line(const QFont& font, qreal dpr, const QString& text)
-        : metrics(OnDevice(font, dpr)), measures(MeasuresOf(metrics, QFontMetricsF(font), dpr, text))
+    Line(const QFont& in, qreal ratio, const QString& text)
+        : font(in), dpr(ratio), metrics(OnDevice(in, ratio)),
+          measures(MeasuresOf(metrics, QFontMetricsF(in), ratio, text))
     {}
 
     const QRectF& inkOf(const QString& text)
     {
         if (!ink)
-            ink = metrics.tightBoundingRect(text);
+            ink = LettersOf(font, dpr, text);
         return *ink;
     }
 };
@@ -225,6 +286,14 @@ struct Line {
 // form.
 bool Fits(const CaptionRoom& caption, Line& line)
 {
+#ifdef Q_OS_WIN
+    // Windows' font engine may draw a letter alone as nothing at a small
+    // size (Tahoma's i at 10 pixels): a size that loses one wherever it is
+    // drawn does not fit.
+    for (const QChar c : caption.text)
+        if (!c.isSpace() && c.category() != QChar::Other_Format && DrawnLetters(line.font, line.dpr, c).isEmpty())
+            return false;
+#endif
     if (caption.wraps) {
         const QRectF block = line.metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
         return block.right() <= caption.limits.right()
@@ -585,7 +654,7 @@ public:
             // The letters keep a pixel from the outer line.
             const int raise
                 = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(room.top() + dpr - 0.5) + 1,
-                               [&] { return -metrics.tightBoundingRect(button->text).top(); });
+                               [&] { return -LettersOf(widget->font(), dpr, button->text).top(); });
             painter->translate(0, -raise / dpr);
         }
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
