@@ -280,12 +280,12 @@ public:
                 return -1;
             const auto end = static_cast<std::size_t>(at) + size;
             const auto length = static_cast<std::size_t>(st.st_size);
-            const std::size_t room
+            const std::size_t writable
                 = length + *space_ > static_cast<std::size_t>(at) ? length + *space_ - static_cast<std::size_t>(at) : 0;
             if (end > length + *space_) {
-                if (room == 0)
+                if (writable == 0)
                     return Failing(ENOSPC);
-                size = room;
+                size = writable;
             }
             const ssize_t written = FileCalls::Write(fd, bytes, size);
             if (written > 0 && static_cast<std::size_t>(at) + static_cast<std::size_t>(written) > length)
@@ -386,7 +386,7 @@ Expected Expect(const Faults& faults, const std::map<std::string, Entry>& before
         if (old == before.end())
             return refuse(systemSays(EACCES));
         expected.inPlace = true;
-        const std::size_t room = faults.space ? *faults.space + old->second.content.size() : SIZE_MAX;
+        const std::size_t capacity = faults.space ? *faults.space + old->second.content.size() : SIZE_MAX;
         const bool restoreFails
             = faults.truncateError || faults.fsyncError || (faults.writeError && !old->second.content.empty());
         int error = 0;
@@ -394,7 +394,7 @@ Expected Expect(const Faults& faults, const std::map<std::string, Entry>& before
             error = faults.truncateError;
         else if (faults.writeError && !text.empty())
             error = faults.writeError;
-        else if (text.size() > room)
+        else if (text.size() > capacity)
             error = ENOSPC;
         else if (faults.fsyncError)
             error = faults.fsyncError;

@@ -432,7 +432,7 @@ TEST(ReplaceWholeFile, AnOrdinaryUserKeepsTheModeOfAFileInAnotherUsersDirectory)
 
 // The file is judged once it is open: one that takes the name between the
 // first look and the open (here a 1 TiB sparse file) is refused by its own
-// size, never read or made room for.
+// size, never read or given memory.
 TEST(ReadWholeFile, AFileSwappedInUnderTheNameIsJudgedByItsOwnSize)
 {
     TempDir dir;

@@ -77,7 +77,7 @@ inline bool SameInk(const Ink& a, const Ink& b)
            && Unmatched(a, b) <= 2 && Unmatched(b, a) <= 2;
 }
 
-// The text drawn alone in this font and colour on the background, with room
+// The text drawn alone in this font and colour on the background, with space
 // all round; wrapped at the width when one is given, else on one line; at
 // this many device pixels to a pixel, as a desktop scaled to 125 % draws it.
 // Shifted, the text begins that many pixels further in: on a scaled desktop
@@ -114,9 +114,9 @@ inline Ink UnclippedInk(const QString& text, const QFont& font, const QColor& pe
 inline int ShortOfOutline(QChar letter, const QFont& font, qreal scale = 1)
 {
     const QFontMetrics metrics(font);
-    const QSize room = QSize(4 * metrics.maxWidth(), 3 * metrics.height()) * scale;
-    const QPoint origin(room.width() / 4, room.height() * 2 / 3);
-    QImage plain(room, QImage::Format_RGB32);
+    const QSize canvas = QSize(4 * metrics.maxWidth(), 3 * metrics.height()) * scale;
+    const QPoint origin(canvas.width() / 4, canvas.height() * 2 / 3);
+    QImage plain(canvas, QImage::Format_RGB32);
     plain.fill(Qt::white);
     QImage drawn = plain;
     QImage outline = plain;

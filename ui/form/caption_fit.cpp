@@ -71,32 +71,32 @@ QString NarrowCutOf(const QString& face)
     return {};
 }
 
-// How far into a pixel row a smoothed edge may reach and leave it a shade.
-constexpr qreal Shade = 0.4;
+// How far into a pixel row a smoothed edge may reach and leave it only faintly coloured.
+constexpr qreal FaintReach = 0.4;
 
 // The smallest size a caption is lowered to.
 constexpr qreal SmallestPoints = 6.0;
 
-// Where a caption is set: where the style lays it out (room), and where its
+// Where a caption is set: where the style lays it out (area), and where its
 // letters must stay (a pixel inside the control's content: a label's
 // contents, an option's beyond its mark, a command button's inside its outer
-// line), whether it is centred in the room and whether it wraps.
-struct CaptionRoom {
+// line), whether it is centred in the area and whether it wraps.
+struct CaptionArea {
     QString text;
-    QRectF room;
+    QRectF area;
     QRectF limits;
     Qt::Alignment alignment;
     bool wraps = false;
 };
 
-std::optional<CaptionRoom> RoomOf(QWidget* control)
+std::optional<CaptionArea> CaptionAreaOf(QWidget* control)
 {
     if (auto* label = qobject_cast<QLabel*>(control)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return std::nullopt;
         const QRectF contents = label->contentsRect();
         const qreal margin = label->margin();
-        return CaptionRoom{DrawnText(label), contents.adjusted(margin, margin, -margin, -margin),
+        return CaptionArea{DrawnText(label), contents.adjusted(margin, margin, -margin, -margin),
                            contents.adjusted(1, 1, -1, -1), label->alignment(), label->wordWrap()};
     }
     auto* button = qobject_cast<QAbstractButton*>(control);
@@ -108,14 +108,14 @@ std::optional<CaptionRoom> RoomOf(QWidget* control)
     if (auto* push = qobject_cast<QPushButton*>(button)) {
         if (push->autoDefault() || push->isDefault())
             style.features |= QStyleOptionButton::AutoDefaultButton;
-        const QRectF room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
-        // The room lies inside the button's outer line; across, a pixel in from it already.
-        return CaptionRoom{button->text(), room, room.adjusted(0, 1, 0, -1), Qt::AlignCenter};
+        const QRectF area = button->style()->subElementRect(QStyle::SE_PushButtonContents, &style, button);
+        // The area lies inside the button's outer line; across, a pixel in from it already.
+        return CaptionArea{button->text(), area, area.adjusted(0, 1, 0, -1), Qt::AlignCenter};
     }
-    const QRectF room
+    const QRectF area
         = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button).intersected(button->rect());
     const qreal mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button).right() + 1;
-    return CaptionRoom{button->text(), room, QRectF(mark + 1, 1, button->width() - mark - 2, button->height() - 2),
+    return CaptionArea{button->text(), area, QRectF(mark + 1, 1, button->width() - mark - 2, button->height() - 2),
                        Qt::AlignLeft | Qt::AlignVCenter};
 }
 
@@ -138,14 +138,14 @@ Measures MeasuresOf(const QFontMetricsF& device, const QFontMetricsF& window, qr
             window.ascent() * dpr,          window.height() * dpr};
 }
 
-// The baseline of a line set in this room, at the top of the room or in its
+// The baseline of a line set in this area, at the top of the area or in its
 // middle: drawn, on a whole device pixel, the nearest (Windows' font engine:
 // the one at or above it).
-qreal Baseline(const QRectF& room, bool centred, const Measures& line)
+qreal Baseline(const QRectF& area, bool centred, const Measures& line)
 {
-    qreal baseline = room.top() + line.placedAscent;
+    qreal baseline = area.top() + line.placedAscent;
     if (centred)
-        baseline += (room.height() - line.placedHeight) / 2;
+        baseline += (area.height() - line.placedHeight) / 2;
 #ifdef Q_OS_WIN
     return std::floor(baseline + 1.0 / 128);
 #else
@@ -161,8 +161,8 @@ QRectF OnWholeRows(const QRectF& limits)
 }
 
 // How far a command button's caption is raised from the middle of its line,
-// so that its capitals and descenders, not the room above its capitals, are
-// centred: a face with much room there (Tahoma) would otherwise set its
+// so that its capitals and descenders, not the space above its capitals, are
+// centred: a face with much space there (Tahoma) would otherwise set its
 // letters low in a low button. Never so far that its tallest letters (an
 // ascender, a dot) rise above the highest row they may reach: from the
 // baseline of the centred line, a whole pixel, its letters reach as far as
@@ -171,27 +171,27 @@ template <typename InkAbove>
 int CaptionRaise(qreal ascent, qreal capHeight, qreal baseline, qreal highestRow, InkAbove inkAbove)
 {
     const int raise = qRound((ascent - capHeight) / 2);
-    if (baseline - raise - ascent >= highestRow - Shade)
+    if (baseline - raise - ascent >= highestRow - FaintReach)
         return raise;
-    return std::clamp(static_cast<int>(std::floor(baseline - inkAbove() - (highestRow - Shade))), 0, raise);
+    return std::clamp(static_cast<int>(std::floor(baseline - inkAbove() - (highestRow - FaintReach))), 0, raise);
 }
 
 // Whether the caption's letters stay inside their limits, in a font with
 // these measures and this ink (asked for only where the line does not fit).
 template <typename Ink>
-bool FitsMeasured(const CaptionRoom& caption, const Measures& line, Ink ink)
+bool FitsMeasured(const CaptionArea& caption, const Measures& line, Ink ink)
 {
     const QRectF limits = OnWholeRows(caption.limits);
-    qreal left = caption.room.left();
+    qreal left = caption.area.left();
     if (caption.alignment & Qt::AlignHCenter)
-        left += (caption.room.width() - line.advance) / 2;
+        left += (caption.area.width() - line.advance) / 2;
     if (left < caption.limits.left() || left + line.advance > caption.limits.right())
         return false;
-    // A row that a smoothed edge covers by less than half is no more than a shade.
-    qreal baseline = Baseline(caption.room, caption.alignment & Qt::AlignVCenter, line);
+    // A row that a smoothed edge covers by less than half is only faintly coloured.
+    qreal baseline = Baseline(caption.area, caption.alignment & Qt::AlignVCenter, line);
     if (caption.alignment & Qt::AlignHCenter)
         baseline -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink().top(); });
-    const QRectF within = limits.adjusted(0, -Shade, 0, Shade);
+    const QRectF within = limits.adjusted(0, -FaintReach, 0, FaintReach);
     // The letters lie within their line: a line that fits needs no closer look.
     if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
         return true;
@@ -284,7 +284,7 @@ struct Line {
 // Whether the caption's letters stay inside their limits in this font. A
 // line's descent below letters that have none may fall outside, as on the
 // form.
-bool Fits(const CaptionRoom& caption, Line& line)
+bool Fits(const CaptionArea& caption, Line& line)
 {
 #ifdef Q_OS_WIN
     // Windows' font engine may draw a letter alone as nothing at a small
@@ -295,14 +295,14 @@ bool Fits(const CaptionRoom& caption, Line& line)
             return false;
 #endif
     if (caption.wraps) {
-        const QRectF block = line.metrics.boundingRect(caption.room, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
+        const QRectF block = line.metrics.boundingRect(caption.area, Qt::TextWordWrap | Qt::AlignLeft, caption.text);
         return block.right() <= caption.limits.right()
                && block.bottom() - line.metrics.descent() <= caption.limits.bottom();
     }
     return FitsMeasured(caption, line.measures, [&] { return line.inkOf(caption.text); });
 }
 
-bool Fits(const CaptionRoom& caption, const QFont& font, qreal dpr)
+bool Fits(const CaptionArea& caption, const QFont& font, qreal dpr)
 {
     Line line(font, dpr, caption.text);
     return Fits(caption, line);
@@ -316,7 +316,7 @@ constexpr qreal HintingAllowance = 0.25;
 
 // Whether the caption may fit at a size whose measures are this line's
 // scaled by k, with the allowance for hinting.
-bool MayFitScaled(const CaptionRoom& caption, Line& line, qreal k)
+bool MayFitScaled(const CaptionArea& caption, Line& line, qreal k)
 {
     const Measures& m = line.measures;
     const Measures scaled{m.advance * k - HintingAllowance,
@@ -345,11 +345,11 @@ QFont OnDevice(const QFont& font, qreal dpr)
     return device;
 }
 
-// The caption's room and limits in device pixels.
-CaptionRoom OnDevice(CaptionRoom caption, qreal dpr)
+// The caption's area and limits in device pixels.
+CaptionArea OnDevice(CaptionArea caption, qreal dpr)
 {
     const auto scaled = [dpr](const QRectF& r) { return QRectF(r.topLeft() * dpr, r.size() * dpr); };
-    caption.room = scaled(caption.room);
+    caption.area = scaled(caption.area);
     caption.limits = scaled(caption.limits);
     return caption;
 }
@@ -360,16 +360,16 @@ qreal PointsOfPixels(int pixels, qreal dpi) { return pixels * 72.0 / dpi; }
 
 // The font a set of like captions is drawn in, all in one: the form's where
 // every one fits, else a narrower cut at the same size, else the largest
-// smaller size at which every one fits. The captions' rooms are in device
+// smaller size at which every one fits. The captions' areas are in device
 // pixels, dpr to a pixel.
-QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qreal dpr)
+QFont FittedFont(const QList<CaptionArea>& set, const QFont& form, qreal dpi, qreal dpr)
 {
     std::vector<Line> formLines;
     formLines.reserve(set.size());
     bool allFit = true;
     bool tooWide = false;
     bool wraps = false;
-    for (const CaptionRoom& caption : set) {
+    for (const CaptionArea& caption : set) {
         Line& line = formLines.emplace_back(form, dpr, caption.text);
         allFit = allFit && Fits(caption, line);
         tooWide = tooWide || line.measures.advance > caption.limits.width();
@@ -421,7 +421,7 @@ QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qr
     const auto allFitAt = [&](int candidate) {
         QFont sized = font;
         sized.setPointSizeF(PointsOfPixels(candidate, dpi));
-        for (const CaptionRoom& caption : set)
+        for (const CaptionArea& caption : set)
             if (!Fits(caption, sized, dpr))
                 return false;
         return true;
@@ -440,12 +440,12 @@ QFont FittedFont(const QList<CaptionRoom>& set, const QFont& form, qreal dpi, qr
     return font;
 }
 
-// What decides a caption's fitted font: its text, its font, its room and
+// What decides a caption's fitted font: its text, its font, its area and
 // the scale of the screen.
 struct FitKey {
     QString text;
     QFont font;
-    QRectF room;
+    QRectF area;
     QRectF limits;
     int layout;
     qreal dpr;
@@ -455,7 +455,7 @@ struct FitKey {
 
 size_t qHash(const FitKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.text, key.font, key.room.x(), key.room.y(), key.room.width(), key.room.height(),
+    return qHashMulti(seed, key.text, key.font, key.area.x(), key.area.y(), key.area.width(), key.area.height(),
                       key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout, key.dpr);
 }
 
@@ -463,22 +463,22 @@ size_t qHash(const FitKey& key, size_t seed = 0)
 void FitSet(const QList<QWidget*>& controls)
 {
     QList<QWidget*> captioned;
-    QList<CaptionRoom> set;
+    QList<CaptionArea> set;
     QList<FitKey> keys;
     const qreal dpr = controls.isEmpty() ? 1 : controls.front()->devicePixelRatioF();
     for (QWidget* control : controls) {
-        std::optional<CaptionRoom> caption = RoomOf(control);
+        std::optional<CaptionArea> caption = CaptionAreaOf(control);
         if (!caption)
             continue;
         // Where the window has it: on a scaled desktop a control may begin
         // at a fraction of a device pixel, and its caption's rows are the
         // window's.
         const QPointF at = control->mapTo(control->window(), QPoint(0, 0));
-        caption->room.translate(at);
+        caption->area.translate(at);
         caption->limits.translate(at);
         captioned.append(control);
         set.append(*caption);
-        keys.append({caption->text, control->font(), caption->room, caption->limits,
+        keys.append({caption->text, control->font(), caption->area, caption->limits,
                      int(caption->alignment) | int(caption->wraps) << 16, dpr});
     }
     if (set.isEmpty())
@@ -492,7 +492,7 @@ void FitSet(const QList<QWidget*>& controls)
     static QHash<QList<FitKey>, QFont> fitted;
     auto known = fitted.constFind(keys);
     if (known == fitted.cend()) {
-        for (CaptionRoom& caption : set)
+        for (CaptionArea& caption : set)
             caption = OnDevice(caption, dpr);
         known = fitted.insert(keys, FittedFont(set, form, first->logicalDpiY(), dpr));
     }
@@ -510,7 +510,7 @@ void FitSet(const QList<QWidget*>& controls)
         if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) || keys[i].layout >> 16)
             continue;
         const QFontMetricsF metrics(OnDevice(*known, dpr));
-        const qreal begins = keys[i].room.left() * dpr;
+        const qreal begins = keys[i].area.left() * dpr;
         qreal reaches = begins + metrics.tightBoundingRect(keys[i].text).left();
 #ifdef Q_OS_WIN
         // Windows' font engine sets the line on the whole pixel at or left
@@ -519,11 +519,11 @@ void FitSet(const QList<QWidget*>& controls)
         reaches = std::floor(begins) + metrics.tightBoundingRect(keys[i].text).left() - 1;
 #endif
         const int indent
-            = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - Shade - reaches) / dpr));
-        // The label moves its line down by as much: where there is room.
+            = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - FaintReach - reaches) / dpr));
+        // The label moves its line down by as much: where there is space.
         if (indent > 0
             && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
-            && (keys[i].room.top() + indent) * dpr + metrics.ascent() + metrics.descent()
+            && (keys[i].area.top() + indent) * dpr + metrics.ascent() + metrics.descent()
                    <= keys[i].limits.bottom() * dpr)
             label->setIndent(indent);
     }
@@ -584,7 +584,7 @@ Option WithSharedPalette(const Option& option)
     return shared;
 }
 
-// The application's style, but a command button's caption has all the room
+// The application's style, but a command button's caption has all the space
 // inside its outer line: the style's own padding leaves too little in a
 // button as low as the form's (13 pixels), and the caption would be cut at
 // its top and bottom.
@@ -616,7 +616,7 @@ public:
 
     // An option's caption begins 4 pixels after its mark, not the style's 6:
     // the form's narrowest option boxes ("Danger Canyon", "Chiron TL34")
-    // were laid out with no more room to spare than that.
+    // were laid out with no more space to spare than that.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
         if (metric == PM_RadioButtonLabelSpacing)
@@ -624,8 +624,8 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
-    // The caption is set in that room; a style that asks itself for the
-    // room, not this, would set it in its own and clip it there.
+    // The caption is set in that area; a style that asks itself for the
+    // area, not this, would set it in its own and clip it there.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
@@ -648,12 +648,12 @@ public:
             const QFontMetricsF metrics(OnDevice(widget->font(), dpr));
             // In the window's device pixels, as the caption was fitted.
             const QPointF at = widget->mapTo(widget->window(), QPoint(0, 0));
-            const QRectF room((label.rect.topLeft() + at) * dpr, QSizeF(label.rect.size()) * dpr);
+            const QRectF area((label.rect.topLeft() + at) * dpr, QSizeF(label.rect.size()) * dpr);
             const qreal baseline
-                = Baseline(room, true, MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text));
+                = Baseline(area, true, MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text));
             // The letters keep a pixel from the outer line.
             const int raise
-                = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(room.top() + dpr - 0.5) + 1,
+                = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(area.top() + dpr - 0.5) + 1,
                                [&] { return -LettersOf(widget->font(), dpr, button->text).top(); });
             painter->translate(0, -raise / dpr);
         }

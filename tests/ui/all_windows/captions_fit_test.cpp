@@ -285,7 +285,7 @@ QList<Shown> ShownControls()
 }
 
 // The caption drawn alone, in this font (its control's unless given) and its
-// control's colours, with room all round.
+// control's colours, with space all round.
 Ink Unclipped(const Captioned& caption, QRgb background, qreal scale = 1, const QFont* font = nullptr,
               QPoint shift = {})
 {

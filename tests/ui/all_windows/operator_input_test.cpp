@@ -196,7 +196,7 @@ void OperatorInputTest::longPasteIsCutWithAMessage_data()
     QTest::newRow("after what the box holds") << "Fmr1"
                                               << "txt1a"
                                               << "name" << most << "" << most - 4 << true;
-    QTest::newRow("over a selection, which makes room") << "Fmr1"
+    QTest::newRow("over a selection, which frees space") << "Fmr1"
                                                         << "txt1a"
                                                         << "name*" << most << "" << most << false;
     QTest::newRow("a first line that just fits, then more lines") << "Fmr1"

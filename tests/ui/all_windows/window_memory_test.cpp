@@ -1,7 +1,7 @@
 // A window opened and closed again and again leaves nothing behind: after the
 // first few rounds, the memory the process holds stays where it is. Qt's
 // pixmap cache, where the style keeps the faces of buttons, drop-down lists
-// and scroll bars, is given room without limit here, so that pictures kept
+// and scroll bars, is given no size limit here, so that pictures kept
 // for closed windows show as growth instead of being evicted at 10 MB.
 #include "window_test_support.h"
 
