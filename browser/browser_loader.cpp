@@ -1,6 +1,7 @@
 #include "browser_loader.h"
 
 #include "browser_module.h"
+#include "platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,7 +140,7 @@ Result<BrowserModule*> LoadModuleFile()
 {
     const QFileInfo file(BrowserModuleFile());
     if (!file.exists()) {
-        return Fail(QCoreApplication::translate("Browser", "The browser module %1 is not in %2")
+        return Fail(QStringLiteral("the browser module %1 is not in %2")
                         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()))
                         .toStdString());
     }
@@ -158,12 +159,12 @@ Result<BrowserModule*> LoadModuleFile()
     const QuietEngineStart quiet;
     auto loader = std::make_unique<QPluginLoader>(file.absoluteFilePath());
     if (!loader->load())
-        return Fail(loader->errorString().toStdString());
+        return Fail(platform::AsClause(loader->errorString().toStdString()));
     // The module starts its engine as its instance is made.
     auto* module = qobject_cast<BrowserModule*>(loader->instance());
     if (!module) {
         loader->unload();
-        return Fail(QCoreApplication::translate("Browser", "%1 is not an OrvaneDED browser module")
+        return Fail(QStringLiteral("%1 is not an OrvaneDED browser module")
                         .arg(QDir::toNativeSeparators(file.absoluteFilePath()))
                         .toStdString());
     }

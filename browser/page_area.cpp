@@ -4,7 +4,6 @@
 #include "browser_module.h"
 #include "text_page_view.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,19 +30,17 @@ Result<QWidget*> ShowInFullBrowser(QWidget* parent, const QUrl& address)
     return view;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("Browser", text); }
-
 // Why the page is shown without the full browser, and what brings it.
 QString FootLine(const std::string& reason, const QUrl& address, bool ownPageShown)
 {
 #ifdef Q_OS_WIN
-    QString line = Tr("Shown without the full browser: %1.");
+    QString line = QStringLiteral("Shown without the full browser: %1.");
 #else
-    QString line = Tr("Shown without the full browser, which needs the Debian package libqt6webenginewidgets6: %1.");
+    QString line = QStringLiteral("Shown without the full browser, which needs the Debian package libqt6webenginewidgets6: %1.");
 #endif
     line = line.arg(QString::fromStdString(reason));
     if (!ownPageShown)
-        line += QLatin1Char(' ') + Tr("The updates page %1 needs the full browser.").arg(address.toDisplayString());
+        line += QLatin1Char(' ') + QStringLiteral("The updates page %1 needs the full browser.").arg(address.toDisplayString());
     return line;
 }
 
@@ -58,11 +55,11 @@ QWidget* TextPageArea(QWidget* parent, const QUrl& address, const QUrl& ownPage,
 
     auto* page = new TextPageView(area);
     page->setObjectName(QStringLiteral("page"));
-    page->setAccessibleName(Tr("Updates page"));
+    page->setAccessibleName(QStringLiteral("Updates page"));
     const bool programPage = TextPageView::ProgramPage(address);
     const QUrl shown = programPage ? address : ownPage;
     if (!page->showPage(shown))
-        page->setPlainText(Tr("The page %1 is not in the program.").arg(shown.toDisplayString()));
+        page->setPlainText(QStringLiteral("The page %1 is not in the program.").arg(shown.toDisplayString()));
     layout->addWidget(page, 1);
     auto* rule = new QFrame(area);
     rule->setFrameShape(QFrame::HLine);
