@@ -12,6 +12,7 @@
 #include "fmr1.h"
 #include "form1.h"
 #include "web_browser_control.h"
+#include "web_browser_control_counts.h"
 
 #include <QAction>
 #include <QLabel>
