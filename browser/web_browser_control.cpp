@@ -140,6 +140,7 @@ private:
 // gets the page the program carries without a file written for it.
 class ResourceProtocol final : public ComObject<IInternetProtocol> {
 public:
+    ResourceProtocol() { Count(&WebBrowserControlCounts::pageReaders); }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
         if (!object)
@@ -210,6 +211,8 @@ private:
             return QStringLiteral("image/jpeg");
         return QStringLiteral("application/octet-stream");
     }
+
+    ~ResourceProtocol() override { Count(&WebBrowserControlCounts::pageReaders, -1); }
 
     QByteArray bytes_;
     qsizetype position_ = 0;
