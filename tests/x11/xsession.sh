@@ -6,6 +6,11 @@
 set -eu
 cmd=$1
 state=$2
+# How long each step may take: generous, for a machine busy with other work;
+# the waits end as soon as their condition holds.
+patience=180
+# Whether the step begun at $1 (seconds since the epoch) still has time.
+in_time() { [ $(($(date +%s) - $1)) -lt "$patience" ]; }
 case "$cmd" in
 start)
     mkdir -p "$state"
@@ -15,10 +20,12 @@ start)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     exec 3>&-
-    i=0
+    begun=$(date +%s)
     while [ ! -s "$state/displayfd" ]; do
-        i=$((i + 1))
-        [ $i -lt 200 ] || { echo "Xvfb did not start:" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+        kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null || {
+            echo "Xvfb ended without naming its display:" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+        in_time "$begun" || {
+            echo "Xvfb named no display within $patience s:" >&2; cat "$state/xvfb.log" >&2; exit 1; }
         sleep 0.05
     done
     display=":$(head -n1 "$state/displayfd")"
@@ -32,23 +39,29 @@ start)
     probe=orvane-xsession-probe-$$
     DISPLAY=$display xlogo -title "$probe" >/dev/null 2>&1 &
     probe_pid=$!
-    i=0
+    begun=$(date +%s)
     until DISPLAY=$display xprop -name "$probe" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; do
-        i=$((i + 1))
-        [ $i -lt 1200 ] && kill -0 "$(cat "$state/openbox.pid")" 2>/dev/null || {
+        problem=
+        kill -0 "$(cat "$state/openbox.pid")" 2>/dev/null || problem="openbox ended before it managed a window"
+        kill -0 "$probe_pid" 2>/dev/null || problem="xlogo, the window openbox was to manage, ended"
+        in_time "$begun" || problem="openbox did not manage a window within $patience s"
+        if [ -n "$problem" ]; then
             kill "$probe_pid" 2>/dev/null || true
-            echo "openbox did not start managing windows:" >&2
+            echo "$problem:" >&2
             cat "$state/openbox.log" >&2
             exit 1
-        }
+        fi
         sleep 0.05
     done
     kill "$probe_pid"
     wait "$probe_pid" 2>/dev/null || true
-    i=0
+    begun=$(date +%s)
     while DISPLAY=$display xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; do
-        i=$((i + 1))
-        [ $i -lt 1200 ] || { echo "openbox still lists a window after its client ended" >&2; exit 1; }
+        in_time "$begun" || {
+            echo "openbox still lists a window $patience s after its client ended:" >&2
+            DISPLAY=$display xprop -root _NET_CLIENT_LIST >&2 || true
+            exit 1
+        }
         sleep 0.05
     done
     echo "$display" >"$state/display"
