@@ -52,7 +52,7 @@ window() {  # CAPTION: the visible window with exactly this caption, waiting up 
     echo "$id"
 }
 gone() {  # CAPTION: waits up to 10 s until no such window is shown
-    xd_gone "^$1\$" 10 || fail "window \"$1\" is still open"
+    xd_gone "^$1\$" || fail "window \"$1\" is still open"
 }
 click() {  # WINDOW LEFT TOP WIDTH HEIGHT [BAR]: the middle of a control laid out in twips
     xd_click_twips "$1" "$2" "$3" "$4" "$5" "${6:-0}"

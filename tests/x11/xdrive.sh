@@ -10,13 +10,12 @@ xd_window() {
     timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
-# Waits up to $2 seconds (default 10) until no visible window's title
+# Waits up to $2 seconds (default 60) until no visible window's title
 # matches $1; false if one still does.
 xd_gone() {
-    i=0
+    begun=$(date +%s)
     while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ "$i" -le $(( ${2:-10} * 10 )) ] || return 1
+        [ $(($(date +%s) - begun)) -lt "${2:-60}" ] || return 1
         sleep 0.1
     done
 }

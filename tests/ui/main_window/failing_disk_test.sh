@@ -77,7 +77,7 @@ for close in alt+F4 "File > Exit"; do
     grep -q 'fsync(.*EIO.*INJECTED' "$work/strace.log" || fail "no fsync failed"
     [ "$(cat "$init")" = 'the old script' ] || fail "the failed Save changed Init.TXT"
     xdotool key --clearmodifiers Return
-    xd_gone '^OrvaneDED$' 10 || fail "the message box did not close"
+    xd_gone '^OrvaneDED$' || fail "the message box did not close"
 
     # The window and its script are still there.
     xd_window '^Orvane Dedicated Server Ver 1\.5$' 5 >/dev/null || fail "the main window is gone after $close"

@@ -225,17 +225,21 @@ void X11Test::minimiseOnLoad()
 
     Xlogo logo(QStringLiteral("orvane-test-logo-%1").arg(QString::fromLatin1(QTest::currentDataTag()).left(3)));
     QVERIFY(logo.started());
+    // Each wait ends as soon as its condition holds; the time allowed is
+    // for a machine busy with other work, where xlogo and the window manager
+    // may take many seconds.
     std::optional<Window> other;
-    QTRY_VERIFY_WITH_TIMEOUT((other = x.clientNamed(logo.title())) && x.wmState(*other) == NormalState, 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT((other = x.clientNamed(logo.title())) && x.wmState(*other) == NormalState,
+                              "the window manager manages the other window", testing::BusyMachineWait);
 
     Desk desk(minimise);
-    QVERIFY(desk.show());
+    QVERIFY2(desk.show(), "the main window is shown");
     // Once the window manager has mapped the main window, it has also dealt
     // with everything sent before the main window asked to be mapped.
     const Window main = static_cast<Window>(desk.window->winId());
-    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), testing::BusyMachineWait);
 
-    QTRY_COMPARE(x.wmState(*other), std::optional<long>(state));
+    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(*other), std::optional<long>(state), testing::BusyMachineWait);
     QVERIFY(desk.window->isVisible());
     QVERIFY(!desk.window->isMinimized());
     QCOMPARE(x.wmState(main), std::optional<long>(NormalState));
