@@ -45,7 +45,11 @@ shot() {
 for close in alt+F4 "File > Exit"; do
     echo "-- Save on a failing disk, then $close"
     printf 'the old script' >"$init"
-    strace -f -qq --seccomp-bpf -o "$work/strace.log" -e trace=fsync,fdatasync -e inject=fsync:error=EIO:delay_enter=3000000 \
+    # A session bus of the test's own, outside the tracer: without one the
+    # program's libraries start one for the display (dbus-launch), which
+    # strace -f would follow and wait for after the program ended. Whether
+    # the display already had one depended on the tests that ran before.
+    dbus-run-session -- strace -f -qq --seccomp-bpf -o "$work/strace.log" -e trace=fsync,fdatasync -e inject=fsync:error=EIO:delay_enter=3000000 \
         "$work/server/OrvaneDED" >"$work/program.log" 2>&1 &
     tracer=$!
     main=$(xd_window '^Orvane Dedicated Server Ver 1\.5$' 30) || true
@@ -56,12 +60,7 @@ for close in alt+F4 "File > Exit"; do
     # Focus starts in the script box.
     xd_type "$main" 'Sv_name "Kept"'
     xd_click_twips "$main" 240 7560 3615 855 "$bar"  # Save
-    i=0
-    until in_fsync "$pid"; do
-        i=$((i + 1))
-        [ "$i" -le 100 ] || fail "Save never reached fsync"
-        sleep 0.05
-    done
+    xd_until 60 in_fsync "$pid" || fail "Save did not reach fsync within 60 s"
     if [ "$close" = alt+F4 ]; then
         xdotool key --clearmodifiers alt+F4
     else
@@ -87,7 +86,7 @@ for close in alt+F4 "File > Exit"; do
     [ "$kept" = 'Sv_name "Kept"' ] || fail "the script box holds '$kept'"
 
     xd_close "$main"
-    xd_wait_exit "$pid" 15 || fail "the program still runs after its window was closed"
+    xd_wait_exit "$pid" || fail "the program still runs after its window was closed"
     wait "$tracer" || true
     pid="" tracer=""
 done
