@@ -300,7 +300,6 @@ sleep 1
 kill -0 "$program" 2>/dev/null || fail "closing the main window ended the program while the picker was open"
 [ -n "$(xdotool search --onlyvisible --name '^GameTypes$' 2>/dev/null)" ] || fail "the picker closed with the main window"
 xdotool windowactivate --sync "$picker" key --clearmodifiers alt+F4
-xd_until 60 xd_ended "$program" || true
-kill -0 "$program" 2>/dev/null && fail "the program kept running after its last window closed"
+xd_until 60 xd_ended "$program" || fail "the program kept running after its last window closed"
 wait "$program" || fail "the program ended with status $?"
 echo "ok"
