@@ -1,8 +1,8 @@
 #include "web_browser_control.h"
 
 #include "browser_module.h"
-
-#include "platform.h"
+#include "com.h"
+#include "web_browser_control_counts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,108 +11,23 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <windows.h>
 #include <exdisp.h>
 #include <ole2.h>
 #include <urlmon.h>
+#include <windows.h>
 
-#include <atomic>
 #include <string>
 
 namespace orvane::browser {
 namespace {
 
+#ifdef ORVANE_BROWSER_COUNTS
 WebBrowserControlCounts counts;
-
-// An interface pointer that releases what it holds.
-template <typename Interface>
-class Com {
-public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() { reset(); }
-
-    Interface* get() const { return pointer_; }
-    Interface* operator->() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-    // For the calls that hand out a new reference.
-    void** out()
-    {
-        reset();
-        return reinterpret_cast<void**>(&pointer_);
-    }
-    void reset() { release(); }
-    // The references left to the object, as it counts them: 0 when it is gone.
-    ULONG release()
-    {
-        const ULONG left = pointer_ ? pointer_->Release() : 0;
-        pointer_ = nullptr;
-        return left;
-    }
-
-private:
-    Interface* pointer_ = nullptr;
-};
-
-// What each COM object of ours shares: it counts its references and deletes
-// itself at the last Release. One AddRef and one Release serve every
-// interface it implements, as each of them inherits IUnknown's.
-template <typename... Interfaces>
-class ComObject : public Interfaces... {
-public:
-    ComObject() = default;
-    ComObject(const ComObject&) = delete;
-    ComObject& operator=(const ComObject&) = delete;
-
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    virtual ~ComObject() = default;
-
-private:
-    std::atomic<ULONG> references_{1};
-};
-
-// The system's words for an HRESULT, with its number.
-std::string ComError(HRESULT result)
-{
-    const auto code = static_cast<DWORD>(result);
-    wchar_t* text = nullptr;
-    auto format = [&text](DWORD id) {
-        return FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                  FORMAT_MESSAGE_IGNORE_INSERTS,
-                              nullptr, id, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    };
-    DWORD length = format(code);
-    if (!length && HRESULT_FACILITY(result) == FACILITY_WIN32)
-        length = format(HRESULT_CODE(result));
-    QString words = length ? QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed() : QString();
-    if (text)
-        LocalFree(text);
-    // Windows' own words for the errors met here, where the system has none
-    // (Wine has few for COM).
-    if (words.isEmpty()) {
-        switch (result) {
-        case REGDB_E_CLASSNOTREG: words = QStringLiteral("Class not registered"); break;
-        case CLASS_E_CLASSNOTAVAILABLE: words = QStringLiteral("ClassFactory cannot supply requested class"); break;
-        case E_NOINTERFACE: words = QStringLiteral("No such interface supported"); break;
-        case RPC_E_CHANGED_MODE: words = QStringLiteral("Cannot change thread mode after it is set"); break;
-        default: break;
-        }
-    }
-    words = QString::fromStdString(platform::AsClause(words.toStdString()));
-    const QString number = QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0'));
-    return (words.isEmpty() ? QStringLiteral("error %1").arg(number) : QStringLiteral("%1 (%2)").arg(words, number))
-        .toStdString();
-}
+void Count(int WebBrowserControlCounts::*which, int by = 1) { counts.*which += by; }
+#else
+// The program counts nothing.
+constexpr void Count(int WebBrowserControlCounts::*, int = 1) {}
+#endif
 
 Failure ControlFailure(const char* what, HRESULT result)
 {
@@ -123,7 +38,7 @@ Failure ControlFailure(const char* what, HRESULT result)
 
 class Site final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame> {
 public:
-    explicit Site(HWND window) : window_(window) { ++counts.sites; }
+    explicit Site(HWND window) : window_(window) { Count(&WebBrowserControlCounts::sites); }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
@@ -214,7 +129,7 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
 private:
-    ~Site() override { --counts.sites; }
+    ~Site() override { Count(&WebBrowserControlCounts::sites, -1); }
 
     HWND window_;
 };
@@ -225,13 +140,13 @@ private:
 // gets the page the program carries without a file written for it.
 class ResourceProtocol final : public ComObject<IInternetProtocol> {
 public:
-
+    ResourceProtocol() { Count(&WebBrowserControlCounts::pageReaders); }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
         if (!object)
             return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IInternetProtocolRoot) ||
-            IsEqualIID(id, IID_IInternetProtocol)) {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IInternetProtocolRoot)
+            || IsEqualIID(id, IID_IInternetProtocol)) {
             *object = static_cast<IInternetProtocol*>(this);
             AddRef();
             return S_OK;
@@ -252,7 +167,7 @@ public:
             return INET_E_RESOURCE_NOT_FOUND;
         }
         bytes_ = resource.readAll();
-        ++counts.pagesServed;
+        Count(&WebBrowserControlCounts::pagesServed);
         const std::wstring type = MimeType(url.path()).toStdWString();
         sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, type.c_str());
         const auto size = static_cast<ULONG>(bytes_.size());
@@ -296,6 +211,8 @@ private:
             return QStringLiteral("image/jpeg");
         return QStringLiteral("application/octet-stream");
     }
+
+    ~ResourceProtocol() override { Count(&WebBrowserControlCounts::pageReaders, -1); }
 
     QByteArray bytes_;
     qsizetype position_ = 0;
@@ -395,7 +312,7 @@ public:
             object_->Close(OLECLOSE_NOSAVE);
             object_->SetClientSite(nullptr);
             if (object_.release() == 0)
-                --counts.controls;
+                Count(&WebBrowserControlCounts::controls, -1);
         }
         if (site_)
             site_->Release();
@@ -415,11 +332,11 @@ public:
         oleStarted_ = true;
 
         const auto window = reinterpret_cast<HWND>(winId());
-        HRESULT result = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                          object_.out());
+        HRESULT result
+            = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object_.out());
         if (FAILED(result))
             return ControlFailure("could not be created", result);
-        ++counts.controls;
+        Count(&WebBrowserControlCounts::controls);
         site_ = new Site(window);
         result = object_->SetClientSite(site_);
         if (FAILED(result))
@@ -453,7 +370,7 @@ public:
         address.bstrVal = SysAllocString(text.c_str());
         VARIANT none;
         VariantInit(&none);
-        ++counts.navigations;
+        Count(&WebBrowserControlCounts::navigations);
         const HRESULT result = browser_->Navigate2(&address, &none, &none, &none, &none);
         VariantClear(&address);
         if (FAILED(result))
@@ -461,11 +378,12 @@ public:
         // The control takes any address, and only its HTML engine can show
         // it; without one (Wine without its Gecko) the area would stay blank.
         Com<IUnknown> engine;
-        const HRESULT started =
-            CoCreateInstance(HtmlDocumentId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, engine.out());
+        const HRESULT started
+            = CoCreateInstance(HtmlDocumentId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, engine.out());
         if (FAILED(started))
             return Fail("The system's HTML engine (MSHTML), which the web browser control shows pages with, could "
-                        "not be started: " + ComError(started));
+                        "not be started: "
+                        + ComError(started));
         return {};
     }
 
@@ -524,9 +442,8 @@ BrowserModule& WebBrowserControlModule()
     return module;
 }
 
-WebBrowserControlCounts ControlCounts()
-{
-    return counts;
-}
+#ifdef ORVANE_BROWSER_COUNTS
+WebBrowserControlCounts ControlCounts() { return counts; }
+#endif
 
 }  // namespace orvane::browser

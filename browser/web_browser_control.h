@@ -15,18 +15,4 @@ class BrowserModule;
 
 BrowserModule& WebBrowserControlModule();
 
-// What the tests read of the module at work: the controls not yet given
-// back whole (their last reference released), the OLE sites alive (a
-// control holds ours until it lets go), the navigations asked of controls,
-// and the pages served to them from the program's resources. Kept in the
-// program because nothing outside it can see the COM references a control
-// holds on our site (and Wine counts no GDI or USER objects).
-struct WebBrowserControlCounts {
-    int controls = 0;
-    int sites = 0;
-    int navigations = 0;
-    int pagesServed = 0;
-};
-WebBrowserControlCounts ControlCounts();
-
 }  // namespace orvane::browser

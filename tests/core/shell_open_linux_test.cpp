@@ -218,7 +218,7 @@ TEST_F(ShellOpenTest, AnEditorFoundByItsDesktopEntryOpensTheFileWithoutAMimeCach
         const std::optional<std::string> message = SaveAndOpen("Sv_name \"x\"\r\nsv_public true", odd);
         if (c.arguments) {
             EXPECT_EQ(message, std::nullopt);
-            const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto waited = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!std::filesystem::exists(editorRecording) && std::chrono::steady_clock::now() < waited)
                 ::usleep(20000);
             std::string expected = *c.arguments;

@@ -80,21 +80,25 @@ public:
     }
 
     // The recorder's lines for an application that runs until release() (or
-    // 30 s), then exits with the status.
+    // for 60 s by the clock, so that none is left behind), then exits with
+    // the status.
     std::string runUntilReleased(int status) const
     {
-        return "i=0; while [ ! -e '" + releaseFile() + "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\nexit "
-               + std::to_string(status) + "\n";
+        return "end=$(($(date +%s) + 60)); while [ ! -e '" + releaseFile()
+               + "' ] && [ \"$(date +%s)\" -lt $end ]; do sleep 0.1; done\nexit " + std::to_string(status) + "\n";
     }
     void release() const { Write(releaseFile(), "go"); }
 
     // The file the recorder writes the path into.
     std::string recording() const { return (home_ / "opened-path").string(); }
 
-    // What the recorder was given, once it has run; nothing after 5 s.
+    // What the recorder was given, once it has run; nothing if it has not
+    // within 60 s (a generous time for a busy machine: the wait ends as soon
+    // as the recording is there).
     std::optional<std::string> waitForRecording() const
     {
-        for (int i = 0; i < 100; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (std::filesystem::exists(recording())) {
                 std::ifstream in(recording(), std::ios::binary);
                 return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

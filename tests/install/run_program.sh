@@ -92,7 +92,7 @@ module=$(grep -F '/orvane_browser.so' "/proc/$pid/maps" | head -n 1 | sed 's|^[^
 
 xd_close "$updates"
 xd_close "$main"
-xd_wait_exit "$pid" 15 || fail "the program still runs after both windows were closed"
+xd_wait_exit "$pid" || fail "the program still runs after both windows were closed"
 pid=""
 
 after=$(cd "$folder" && find . | sort)

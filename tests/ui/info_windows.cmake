@@ -45,5 +45,5 @@ endif()
 if(WIN32)
     orvane_ui_test(NAME web_browser_control_test
         SOURCES info_windows/info_fixture.h info_windows/web_browser_control_test.cpp
-        LIBS psapi)
+        LIBS psapi orvane_web_browser_control_counted)
 endif()

@@ -49,7 +49,8 @@ endif()
 if(NOT WIN32)
     add_test(NAME ui.failing_disk_x11_test
              COMMAND ${ORVANE_IN_XSESSION}
-                     ${CMAKE_CURRENT_SOURCE_DIR}/main_window/failing_disk_test.sh $<TARGET_FILE:OrvaneDED>)
+                     ${CMAKE_CURRENT_SOURCE_DIR}/main_window/failing_disk_test.sh $<TARGET_FILE:OrvaneDED>
+                     $<TARGET_FILE:orvane_layout_dump>)
     set_tests_properties(ui.failing_disk_x11_test PROPERTIES LABELS "ui;x11" TIMEOUT 120
         ENVIRONMENT "ORVANE_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts")
     orvane_on_x11_desktop(ui.failing_disk_x11_test)

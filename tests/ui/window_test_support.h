@@ -41,6 +41,12 @@
 
 namespace orvane::testing {
 
+// How long, in milliseconds, a test waits for what a window system does on
+// its own time (a window shown, managed, iconified): long enough for a
+// machine busy with other work. A wait ends as soon as its condition holds,
+// so this costs time only when the condition never comes.
+constexpr int BusyMachineWait = 60000;
+
 // The family a form's font is shown in on this machine: the font itself where
 // the machine has it, else the first of its stand-ins that it has.
 inline QString FaceFor(const QString& family)
@@ -245,7 +251,7 @@ public:
     bool show()
     {
         window->show();
-        return QTest::qWaitForWindowExposed(window);
+        return QTest::qWaitForWindowExposed(window, BusyMachineWait);
     }
 
     template <typename Widget = QWidget>

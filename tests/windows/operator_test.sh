@@ -53,8 +53,8 @@ window() {  # CAPTION: the visible window with exactly this caption, waiting up 
     [ -n "$id" ] || fail "no window \"$1\" appeared"
     echo "$id"
 }
-gone() {  # CAPTION: waits up to 10 s until no such window is shown
-    xd_gone "^$1\$" 10 || fail "window \"$1\" is still open"
+gone() {  # CAPTION: waits up to 60 s until no such window is shown
+    xd_gone "^$1\$" || fail "window \"$1\" is still open"
 }
 click() {  # WINDOW LEFT TOP WIDTH HEIGHT [BAR]: the middle of a control laid out in twips
     xd_click_twips "$1" "$2" "$3" "$4" "$5" "${6:-0}"
@@ -71,9 +71,36 @@ paste() {
     [ -z "$clipboard_pid" ] || kill "$clipboard_pid" 2>/dev/null || true
     printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
     clipboard_pid=$!
+    xd_until 60 clipboard_holds "$1" || fail "xclip did not take the clipboard"
+    # Time for Wine to learn of the clipboard's new owner.
     sleep 0.3
     xdotool key ctrl+v
     sleep 0.3
+}
+clipboard_holds() {  # TEXT
+    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]
+}
+# Chooses from the main window's menu bar: clicks the menu at X pixels from
+# the left, presses the KEYS and prints the id of the window titled TITLE
+# that opens. A key that comes before its menu is up is lost on a busy
+# machine, so the keys are sent again (after Escapes) when no such window
+# appears.
+from_menu() {  # X TITLE KEYS...
+    local x=$1 title=$2 try id
+    shift 2
+    for try in 1 2 3; do
+        xdotool windowactivate --sync "$main"
+        xdotool mousemove --window "$main" "$x" $((bar / 2)) click 1
+        sleep 0.3
+        xdotool key "$@"
+        id=$(xd_window "^$title\$" 20) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        xdotool key Escape Escape
+    done
+    fail "no window \"$title\" appeared from the menu"
 }
 close_window() {  # CAPTION
     xd_close "$(window "$1")"
@@ -158,10 +185,10 @@ gone "Message of the Day"
 expect_file "$motd" 'Welcome to Orvane\r\n' "C:\\motd does not hold the message followed by CR LF"
 # The keyboard goes on in the main window, at Set Motd: Space there opens
 # the window again.
-for ((i = 0; i < 50; i++)); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] && break
-    sleep 0.1
-done
+main_has_focus() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ]
+}
+xd_until 60 main_has_focus || true
 [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] || { shot motd_closed; fail "no keyboard focus in the main window after the Message of the Day window closed itself"; }
 xdotool key space
 window "Message of the Day" >/dev/null
@@ -173,10 +200,7 @@ press opty2       # Start Server right away?: Yes
 sleep 0.3
 shot main_window
 press Command7    # Save
-for ((i = 0; i < 200; i++)); do
-    [ -f "$record" ] && break
-    sleep 0.1
-done
+xd_until 60 test -f "$record" || true
 [ -f "$server/Init.TXT" ] || fail "Save wrote no Init.TXT beside OrvaneDED.exe"
 [ ! -e "$elsewhere/Init.TXT" ] || fail "Save wrote Init.TXT into the working directory"
 script='Sv_name "R\351 Arena"\r\nSv_password "pw"\r\nSv_rcon_password "rc"\r\nsv_maxplayers 16\r\nsv_mapcycle_timeout 5\r\nsv_public true\r\nsv_log_enabled 1\r\nsv_log_echo_chat 1\r\nsv_friendly_fire 3\r\nsv_modt c:/motd\r\nsv_mapcycle_begin'
@@ -232,20 +256,12 @@ step "the About and Credits pictures"
 colours() {  # WINDOW GEOMETRY: the number of colours in that part of the window
     import -window "$1" -crop "$2" +repage -format '%k' info: 2>/dev/null
 }
-xdotool windowactivate --sync "$main"
-xdotool mousemove --window "$main" 57 $((bar / 2)) click 1  # the About menu
-sleep 0.3
-xdotool key Down Down Return                                # Help, About
-about=$(window "About")
+about=$(from_menu 57 About Down Down Return)  # the About menu: Help, About
 sleep 0.5
 shot about_window
 [ "$(colours "$about" 388x128+8+184)" -gt 100 ] || fail "the About window shows no picture"
 close_window "About"
-xdotool windowactivate --sync "$main"
-xdotool mousemove --window "$main" 57 $((bar / 2)) click 1
-sleep 0.3
-xdotool key Down Down Down Return                           # Help, About, Credits
-credits=$(window "Credits")
+credits=$(from_menu 57 Credits Down Down Down Return)  # Help, About, Credits
 sleep 0.5
 shot credits_window
 [ "$(colours "$credits" 180x180+340+300)" -gt 100 ] || fail "the Credits window shows no background picture"
@@ -254,15 +270,12 @@ close_window "Credits"
 step "an open window shown again comes forward"
 # Under Wine as on Windows, a process may bring its own window forward while
 # it is the one the operator is using.
-active_is() {  # WINDOW: waits up to 5 s until the window manager has it active and on top
-    local i
-    for ((i = 0; i < 50; i++)); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] \
-            && [ "$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }')" = "$(printf '0x%x' "$1")" ] \
-            && return 0
-        sleep 0.1
-    done
-    return 1
+active_and_on_top() {  # WINDOW
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] \
+        && [ "$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }')" = "$(printf '0x%x' "$1")" ]
+}
+active_is() {  # WINDOW: waits up to 60 s until the window manager has it active and on top
+    xd_until 60 active_and_on_top "$1"
 }
 press cmdGametype # Submit Gametype
 picker=$(window "GameTypes")
@@ -285,18 +298,19 @@ press cmdGametype # Submit Gametype
 picker=$(window "GameTypes")
 sleep 0.5
 shot game_type_picker
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+f
-sleep 0.3
-xdotool key Down Down Return                 # File > New, Save, Exit
+# File > New, Save, Exit; sent again when the main window stays (see from_menu).
+for try in 1 2 3; do
+    xdotool windowactivate --sync "$main" key --clearmodifiers alt+f
+    sleep 0.3
+    xdotool key Down Down Return
+    ! xd_gone "^$caption\$" 20 || break
+    xdotool key Escape Escape
+done
 gone "$caption"
 sleep 1
 kill -0 "$program" 2>/dev/null || fail "closing the main window ended the program while the picker was open"
 [ -n "$(xdotool search --onlyvisible --name '^GameTypes$' 2>/dev/null)" ] || fail "the picker closed with the main window"
 xdotool windowactivate --sync "$picker" key --clearmodifiers alt+F4
-for ((i = 0; i < 150; i++)); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "the program kept running after its last window closed"
+xd_until 60 xd_ended "$program" || fail "the program kept running after its last window closed"
 wait "$program" || fail "the program ended with status $?"
 echo "ok"

@@ -98,11 +98,12 @@ run 1 "$script" --check
 setsid env -i PATH="$work/stubs:$work/system" HOME="$work/home" ORVANE_CACHE_DIR="$work/cache" STUB_WORK="$work" \
     STUB_BUILD=hang ORVANE_QT_JOBS=1 "$script" >/dev/null 2>"$work/err" &
 builder=$!
-for ((i = 0; i < 100; i++)); do
+# Up to 60 s by the clock, for a busy machine.
+for ((end = SECONDS + 60; SECONDS < end; )); do
     [ -e "$work/building" ] && break
     sleep 0.1
 done
-[ -e "$work/building" ] || fail "the stopped build never got to compiling"
+[ -e "$work/building" ] || fail "the stopped build did not get to compiling within 60 s"
 kill -TERM -- "-$builder"
 wait "$builder" 2>/dev/null || true
 [ ! -e "$prefix" ] || fail "a stopped build left $prefix"

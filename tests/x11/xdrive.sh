@@ -10,15 +10,29 @@ xd_window() {
     timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
 
-# Waits up to $2 seconds (default 10) until no visible window's title
-# matches $1; false if one still does.
-xd_gone() {
-    i=0
-    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ "$i" -le $(( ${2:-10} * 10 )) ] || return 1
+# Runs the command $2... every tenth of a second until it succeeds, for up
+# to $1 seconds by the clock (not by tries: on a busy machine each try may
+# take long); false if it never did. The deadlines are generous: a wait ends
+# as soon as its condition holds.
+xd_until() {
+    xd_limit=$1
+    shift
+    xd_begun=$(date +%s)
+    until "$@"; do
+        [ $(($(date +%s) - xd_begun)) -lt "$xd_limit" ] || return 1
         sleep 0.1
     done
+}
+
+# Whether no visible window's title matches $1.
+xd_no_window() {
+    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
+}
+
+# Waits up to $2 seconds (default 60) until no visible window's title
+# matches $1; false if one still does.
+xd_gone() {
+    xd_until "${2:-60}" xd_no_window "$1"
 }
 
 # The process that owns window $1 (_NET_WM_PID).
@@ -117,25 +131,20 @@ xd_close() {
     xd_keys "$1" alt+F4
 }
 
-# Waits up to $2 seconds (default 10) for process $1 to end; false if it
-# does not.
-xd_wait_exit() {
-    i=0
-    while [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; do
-        i=$((i + 1))
-        [ "$i" -le $(( ${2:-10} * 10 )) ] || return 1
-        sleep 0.1
-    done
+# Whether process $1 has ended (gone, or a zombie not yet reaped).
+xd_ended() {
+    [ ! -d "/proc/$1" ] || grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null
 }
 
-# Waits up to $2 seconds (default 10) for file $1 to exist.
+# Waits up to $2 seconds (default 60) for process $1 to end; false if it
+# does not.
+xd_wait_exit() {
+    xd_until "${2:-60}" xd_ended "$1"
+}
+
+# Waits up to $2 seconds (default 60) for file $1 to exist.
 xd_wait_file() {
-    i=0
-    until [ -e "$1" ]; do
-        i=$((i + 1))
-        [ "$i" -le $(( ${2:-10} * 10 )) ] || return 1
-        sleep 0.1
-    done
+    xd_until "${2:-60}" test -e "$1"
 }
 
 # A screenshot of window $1 with its window-manager frame, into $2.

@@ -96,6 +96,28 @@ QImage ScreenShot(QWidget* window)
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Whether the X server shows the window as the window draws itself: once
+// it does, its picture is the window's.
+bool ShownAsDrawn(QWidget* window)
+{
+    return QTest::qWaitFor(
+        [window] { return ScreenShot(window) == window->grab().toImage().convertToFormat(QImage::Format_RGB32); },
+        PageTimeout);
+}
+
+// Whether some pixel of the picture is near the colour.
+bool HasColour(const QImage& image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(colour)) < 24 && std::abs(qGreen(pixel) - qGreen(colour)) < 24
+                && std::abs(qBlue(pixel) - qBlue(colour)) < 24)
+                return true;
+        }
+    return false;
+}
+
 // The text as one line in the label's font and colour on the window's
 // background, cut to its ink.
 QImage OneLine(const QLabel& label, const QString& text, const QColor& background)
@@ -338,20 +360,22 @@ void InfoWindowsX11Test::screenshots()
     // One at a time: the X server's picture of a window shows whatever lies over it.
     Control<QAction>(Main(), "mnuabout2")->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::AboutWindow>()));
-    QTest::qWait(300);
+    QVERIFY(ShownAsDrawn(OpenWindow<ui::AboutWindow>()));
     SaveArtifact(ScreenShot(OpenWindow<ui::AboutWindow>()), QStringLiteral("about.png"));
     OpenWindow<ui::AboutWindow>()->close();
 
     Control<QAction>(Main(), "mnucredits")->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(OpenWindow<ui::CreditsWindow>()));
-    QTest::qWait(300);
+    QVERIFY(ShownAsDrawn(OpenWindow<ui::CreditsWindow>()));
     SaveArtifact(ScreenShot(OpenWindow<ui::CreditsWindow>()), QStringLiteral("credits.png"));
     OpenWindow<ui::CreditsWindow>()->close();
 
     ui::UpdatesWindow* updates = OpenUpdates(QStringLiteral("OrvaneDED " ORVANE_VERSION " updates"));
     QVERIFY(updates);
     QTRY_VERIFY(MaximisedByWindowManager(updates));
-    QTest::qWait(1000);  // the first frame of the page
+    // The page's first frame on the X server: its heading's colour, which
+    // nothing else in the window has.
+    QTRY_VERIFY_WITH_TIMEOUT(HasColour(ScreenShot(updates), 0xffc46f0c), PageTimeout);
     SaveArtifact(updates->screen()->grabWindow(0).toImage(), QStringLiteral("updates.png"));
 }
 

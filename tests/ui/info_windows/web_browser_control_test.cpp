@@ -10,6 +10,7 @@
 
 #include "browser_module.h"
 #include "web_browser_control.h"
+#include "web_browser_control_counts.h"
 #include "windows/main_window.h"
 #include "windows/updates_window.h"
 
@@ -23,9 +24,12 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
+
 #include <psapi.h>
+#include <tlhelp32.h>
 
 using namespace orvane;
 using namespace orvane::testing;
@@ -70,10 +74,68 @@ DWORD OpenHandles()
     return count;
 }
 
+// The process's threads.
+int ProcessThreads()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+// The bytes the process's heaps have handed out and not been given back:
+// what a leak keeps. The pages a heap has committed are no measure of it: a
+// heap keeps freed pages for later, and how many it needed at most depends
+// on how the allocations of the system's threads interleaved with ours.
+SIZE_T HeapBytesInUse()
+{
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(std::min<std::size_t>(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()), heaps.size()));
+    SIZE_T used = 0;
+    for (const HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                used += entry.cbData;
+        HeapUnlock(heap);
+    }
+    return used;
+}
+
+// Whether a message is waiting for this thread: one posted or sent to its
+// windows (the system's page loads report to a window of theirs), or Qt's
+// own posted events, which Qt announces with a posted message.
+bool MessageWaiting() { return HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0; }
+
+// Runs this thread's events until the work that closed windows leave for
+// later is done: deferred deletes run, every page load ended with its reader
+// given back, no message waiting, and no more threads than the given number
+// (the system's page loads end the threads they start).
+bool Settle(int threads)
+{
+    return QTest::qWaitFor(
+        [threads] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return browser::ControlCounts().pageReaders == 0 && !MessageWaiting() && ProcessThreads() <= threads;
+        },
+        60000);
+}
+
 // What the process holds of the system. (Wine answers 0 for GDI and USER
 // objects; the windows are counted instead.)
 struct Usage {
     DWORD handles = 0;
+    int threads = 0;
+    SIZE_T heapBytes = 0;
     DWORD gdiObjects = 0;
     DWORD userObjects = 0;
     int windows = 0;
@@ -85,6 +147,8 @@ struct Usage {
         Usage usage;
         const HANDLE process = GetCurrentProcess();
         usage.handles = OpenHandles();
+        usage.threads = ProcessThreads();
+        usage.heapBytes = HeapBytesInUse();
         usage.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
         usage.userObjects = GetGuiResources(process, GR_USEROBJECTS);
         EnumWindows(CountProcessWindow, reinterpret_cast<LPARAM>(&usage.windows));
@@ -99,11 +163,14 @@ struct Usage {
 
     QString text() const
     {
-        return QStringLiteral("%1 handles, %2 GDI and %3 USER objects, %4 windows, %5 KiB committed, %6 KiB in memory")
+        return QStringLiteral("%1 handles, %2 GDI and %3 USER objects, %4 windows, %5 threads, %6 KiB in use on the "
+                              "heaps, %7 KiB committed, %8 KiB in memory")
             .arg(handles)
             .arg(gdiObjects)
             .arg(userObjects)
             .arg(windows)
+            .arg(threads)
+            .arg(heapBytes / 1024)
             .arg(committedBytes / 1024)
             .arg(workingSet / 1024);
     }
@@ -121,8 +188,7 @@ public:
                   Sleep(100);
               }
           })
-    {
-    }
+    {}
     ForeignWindowWatch(const ForeignWindowWatch&) = delete;
     ForeignWindowWatch& operator=(const ForeignWindowWatch&) = delete;
     ~ForeignWindowWatch()
@@ -177,7 +243,8 @@ private slots:
     void twentyWindowsLeaveNothingBehind();
 
 private:
-    // Chooses Updates in the main window and waits until it is on screen.
+    // Chooses Updates in the main window and waits until it is on screen and
+    // the page asked for has been served and its load has ended.
     ui::UpdatesWindow* OpenUpdates();
     void CloseUpdates();
 
@@ -205,10 +272,20 @@ ui::UpdatesWindow* WebBrowserControlTest::OpenUpdates()
 {
     Control<QAction>(main_.data(), "mnuupdate")->trigger();
     ui::UpdatesWindow* updates = OpenWindow<ui::UpdatesWindow>();
-    if (!updates || !QTest::qWaitForWindowExposed(updates))
+    if (!updates || !QTest::qWaitForWindowExposed(updates, 60000))
         return nullptr;
-    // Time for what the control does after it is shown.
-    QTest::qWait(200);
+    const bool loaded = QTest::qWaitFor(
+        [] {
+            const browser::WebBrowserControlCounts counts = browser::ControlCounts();
+            return counts.pagesServed == counts.navigations && counts.pageReaders == 0;
+        },
+        60000);
+    if (!loaded) {
+        const browser::WebBrowserControlCounts counts = browser::ControlCounts();
+        qWarning("the page load did not end: %d pages served for %d navigations, %d readers held", counts.pagesServed,
+                 counts.navigations, counts.pageReaders);
+        return nullptr;
+    }
     return updates;
 }
 
@@ -327,7 +404,9 @@ void WebBrowserControlTest::navigatesOncePerCreation()
     QCOMPARE(browser::ControlCounts().navigations, before + 1);
     Control<QAction>(main_.data(), "mnuupdate")->trigger();
     QCOMPARE(OpenWindow<ui::UpdatesWindow>(), updates);
-    QTest::qWait(200);
+    // A navigation the second choice asked for would have been started by
+    // the time nothing is left waiting.
+    QVERIFY(QTest::qWaitFor([] { return !MessageWaiting(); }, 60000));
     QCOMPARE(browser::ControlCounts().navigations, before + 1);
     CloseUpdates();
     QVERIFY(OpenUpdates());
@@ -344,7 +423,7 @@ void WebBrowserControlTest::twentyWindowsLeaveNothingBehind()
         QVERIFY(OpenUpdates());
         CloseUpdates();
     }
-    QTest::qWait(200);
+    QVERIFY2(Settle(ProcessThreads()), qPrintable(Usage::Now().text()));
     const Usage before = Usage::Now();
     for (int i = 0; i < 20; ++i) {
         QVERIFY(OpenUpdates());
@@ -352,22 +431,27 @@ void WebBrowserControlTest::twentyWindowsLeaveNothingBehind()
         QCOMPARE(browser::ControlCounts().sites, 0);
         QCOMPARE(browser::ControlCounts().controls, 0);
     }
-    QTest::qWait(200);
+    QVERIFY2(Settle(before.threads), qPrintable(Usage::Now().text()));
     const Usage after = Usage::Now();
     qInfo("before: %s", qPrintable(before.text()));
     qInfo("after 20 Updates windows: %s", qPrintable(after.text()));
 
-    // Each control was given back whole (above). Neither handles nor windows
-    // may be left over; a few handles may come and go with the system's own
-    // work. Memory grows by a few KiB per Updates window under Wine, as much
-    // with no control in it at all (Qt's and Wine's own bookkeeping of
-    // top-level windows); the bound leaves room for that.
+    // Each control was given back whole (above), and every page load ended
+    // (Settle). Neither threads, handles nor windows may be left over; a few
+    // handles may come and go with the system's own work. The heaps keep
+    // about 8 KiB more per Updates window under Wine, as much with no control
+    // in it at all (Qt's and Wine's own bookkeeping of top-level windows);
+    // the bound allows twice that. The committed pages are logged, not
+    // judged: how many pages a heap holds depends on how the allocations of
+    // all threads interleaved, and under load they once grew by over 1 MiB.
     QCOMPARE(after.windows, before.windows);
+    QVERIFY2(after.threads <= before.threads, qPrintable(after.text()));
     QVERIFY2(after.handles <= before.handles + 3, qPrintable(after.text()));
     QVERIFY2(after.gdiObjects <= before.gdiObjects + 2, qPrintable(after.text()));
     QVERIFY2(after.userObjects <= before.userObjects + 2, qPrintable(after.text()));
-    QVERIFY2(before.handles > 0 && before.committedBytes > 0, qPrintable(before.text()));
-    QVERIFY2(after.committedBytes <= before.committedBytes + 1024 * 1024, qPrintable(after.text()));
+    QVERIFY2(before.handles > 0 && before.heapBytes > 0, qPrintable(before.text()));
+    QVERIFY2(after.heapBytes <= before.heapBytes + 20 * 16 * 1024, qPrintable(after.text()));
+    QCOMPARE(browser::ControlCounts().pageReaders, 0);
 }
 
 QTEST_MAIN(WebBrowserControlTest)

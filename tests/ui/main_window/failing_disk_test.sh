@@ -4,10 +4,12 @@
 # once by Alt+F4 and once by File > Exit. The program tells the operator that
 # Init.TXT could not be written, the old Init.TXT stays, and the window keeps
 # its script until the operator closes it again.
-#   failing_disk_test.sh PROGRAM
+#   failing_disk_test.sh PROGRAM LAYOUT_DUMP
+# (LAYOUT_DUMP: orvane_layout_dump, which says where the controls lie)
 # Runs on the test X session.
 set -eu
 program=$1
+layout_dump=$2
 . "$(dirname "$0")/../../x11/xdrive.sh"
 
 work=$(mktemp -d)
@@ -31,6 +33,8 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
 mkdir -p "$HOME" "$work/server"
 cp "$program" "$work/server/OrvaneDED"
 init="$work/server/Init.TXT"
+layout="$work/layout.txt"
+"$layout_dump" >"$layout"
 
 # Whether a thread of process $1 is held by the tracer: only fsync and
 # fdatasync stop there (the tracer's filter lets every other call through).
@@ -45,23 +49,22 @@ shot() {
 for close in alt+F4 "File > Exit"; do
     echo "-- Save on a failing disk, then $close"
     printf 'the old script' >"$init"
-    strace -f -qq --seccomp-bpf -o "$work/strace.log" -e trace=fsync,fdatasync -e inject=fsync:error=EIO:delay_enter=3000000 \
+    # A session bus of the test's own, outside the tracer: without one the
+    # program's libraries start one for the display (dbus-launch), which
+    # strace -f would follow and wait for after the program ended. Whether
+    # the display already had one depended on the tests that ran before.
+    dbus-run-session -- strace -f -qq --seccomp-bpf -o "$work/strace.log" -e trace=fsync,fdatasync -e inject=fsync:error=EIO:delay_enter=3000000 \
         "$work/server/OrvaneDED" >"$work/program.log" 2>&1 &
     tracer=$!
     main=$(xd_window '^Orvane Dedicated Server Ver 1\.5$' 30) || true
     [ -n "$main" ] || { cat "$work/program.log" >&2; fail "no main window appeared"; }
     pid=$(xd_pid "$main")
-    bar=$(xd_menu_offset "$main" 8565)
+    bar=$(xd_menu_offset "$main" "$(awk '$1 == "form" { print $10 }' "$layout")")
 
     # Focus starts in the script box.
     xd_type "$main" 'Sv_name "Kept"'
-    xd_click_twips "$main" 240 7560 3615 855 "$bar"  # Save
-    i=0
-    until in_fsync "$pid"; do
-        i=$((i + 1))
-        [ "$i" -le 100 ] || fail "Save never reached fsync"
-        sleep 0.05
-    done
+    xd_click_control "$main" "$layout" Command7 "$bar"  # Save
+    xd_until 60 in_fsync "$pid" || fail "Save did not reach fsync within 60 s"
     if [ "$close" = alt+F4 ]; then
         xdotool key --clearmodifiers alt+F4
     else
@@ -77,17 +80,17 @@ for close in alt+F4 "File > Exit"; do
     grep -q 'fsync(.*EIO.*INJECTED' "$work/strace.log" || fail "no fsync failed"
     [ "$(cat "$init")" = 'the old script' ] || fail "the failed Save changed Init.TXT"
     xdotool key --clearmodifiers Return
-    xd_gone '^OrvaneDED$' 10 || fail "the message box did not close"
+    xd_gone '^OrvaneDED$' || fail "the message box did not close"
 
     # The window and its script are still there.
     xd_window '^Orvane Dedicated Server Ver 1\.5$' 5 >/dev/null || fail "the main window is gone after $close"
-    xd_click_twips "$main" 120 600 3975 5655 "$bar"  # the script box
+    xd_click_control "$main" "$layout" txt1 "$bar"  # the script box
     xd_keys "$main" ctrl+a ctrl+c
     kept=$(xclip -o -selection clipboard 2>/dev/null || true)
     [ "$kept" = 'Sv_name "Kept"' ] || fail "the script box holds '$kept'"
 
     xd_close "$main"
-    xd_wait_exit "$pid" 15 || fail "the program still runs after its window was closed"
+    xd_wait_exit "$pid" || fail "the program still runs after its window was closed"
     wait "$tracer" || true
     pid="" tracer=""
 done

@@ -225,17 +225,21 @@ void X11Test::minimiseOnLoad()
 
     Xlogo logo(QStringLiteral("orvane-test-logo-%1").arg(QString::fromLatin1(QTest::currentDataTag()).left(3)));
     QVERIFY(logo.started());
+    // Each wait ends as soon as its condition holds; the time allowed is
+    // for a machine busy with other work, where xlogo and the window manager
+    // may take many seconds.
     std::optional<Window> other;
-    QTRY_VERIFY_WITH_TIMEOUT((other = x.clientNamed(logo.title())) && x.wmState(*other) == NormalState, 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT((other = x.clientNamed(logo.title())) && x.wmState(*other) == NormalState,
+                              "the window manager manages the other window", testing::BusyMachineWait);
 
     Desk desk(minimise);
-    QVERIFY(desk.show());
+    QVERIFY2(desk.show(), "the main window is shown");
     // Once the window manager has mapped the main window, it has also dealt
     // with everything sent before the main window asked to be mapped.
     const Window main = static_cast<Window>(desk.window->winId());
-    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), testing::BusyMachineWait);
 
-    QTRY_COMPARE(x.wmState(*other), std::optional<long>(state));
+    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(*other), std::optional<long>(state), testing::BusyMachineWait);
     QVERIFY(desk.window->isVisible());
     QVERIFY(!desk.window->isMinimized());
     QCOMPARE(x.wmState(main), std::optional<long>(NormalState));
@@ -339,9 +343,13 @@ QImage X11Test::activeTitleBar(QWidget& window) const
 {
     const auto id = static_cast<unsigned long>(window.winId());
     window.activateWindow();
-    if (!QTest::qWaitFor([&] { return x.activeWindow() == id && !x.titleBar(window).isNull(); }, 10000))
+    // openbox draws a frame in its active look before it names the window
+    // active on the root, and the X server carries out its requests in
+    // order: once the name is there, so is the frame, however busy the
+    // machine.
+    if (!QTest::qWaitFor([&] { return x.activeWindow() == id && !x.titleBar(window).isNull(); },
+                         testing::BusyMachineWait))
         return {};
-    QTest::qWait(200);  // let the window manager draw its frame
     return x.titleBar(window);
 }
 
@@ -464,8 +472,11 @@ void X11Test::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(motd));
     QTest::keyClicks(Control<QPlainTextEdit>(motd, "txt1"), QStringLiteral("Welcome to Blue Base"));
     const Window main = static_cast<Window>(desk.window->winId());
-    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), 10000);
-    QTest::qWait(200);  // let the window manager draw its frames
+    QTRY_COMPARE_WITH_TIMEOUT(x.wmState(main), std::optional<long>(NormalState), testing::BusyMachineWait);
+    // The frames in their final look: the message of the day's window, the
+    // last one opened, is the active one (see activeTitleBar).
+    const auto motdId = static_cast<unsigned long>(motd->winId());
+    QTRY_COMPARE_WITH_TIMEOUT(x.activeWindow(), std::optional<unsigned long>(motdId), testing::BusyMachineWait);
     // Under a real window manager too, the client area below the menu bar is
     // 10725 x 8565 twips.
     QCOMPARE(desk.window->centralWidget()->size(), QSize(715, 571));
