@@ -31,7 +31,7 @@ constexpr void Count(int WebBrowserControlCounts::*, int = 1) {}
 
 Failure ControlFailure(const char* what, HRESULT result)
 {
-    return Fail(std::string("The system's web browser control ") + what + ": " + ComError(result));
+    return Fail(std::string("the system's web browser control ") + what + ": " + ComError(result));
 }
 
 // ---- The OLE site: what the control asks of the window it lives in ----------
@@ -381,7 +381,7 @@ public:
         const HRESULT started
             = CoCreateInstance(HtmlDocumentId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, engine.out());
         if (FAILED(started))
-            return Fail("The system's HTML engine (MSHTML), which the web browser control shows pages with, could "
+            return Fail("the system's HTML engine (MSHTML), which the web browser control shows pages with, could "
                         "not be started: "
                         + ComError(started));
         return {};

@@ -503,7 +503,7 @@ void InfoWindowsTest::updatesWithoutHtmlEngine()
     QVERIFY(QTest::qWaitForWindowExposed(updates));
     const QString foot = OwnPageFoot(updates);
     QVERIFY2(
-        foot.startsWith(QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML), which the "
+        foot.startsWith(QStringLiteral("Shown without the full browser: the system's HTML engine (MSHTML), which the "
                                        "web browser control shows pages with, could not be started: ")),
         qPrintable(foot));
     // The system's words for it, and the error's number.

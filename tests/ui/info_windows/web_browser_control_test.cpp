@@ -372,7 +372,7 @@ void WebBrowserControlTest::browserArea()
         const QString notDrawn = OwnPageNotDrawn(area);
         QVERIFY2(notDrawn.isEmpty(), qPrintable(notDrawn));
         QVERIFY2(foot->text().startsWith(
-                     QStringLiteral("Shown without the full browser: The system's HTML engine (MSHTML)")),
+                     QStringLiteral("Shown without the full browser: the system's HTML engine (MSHTML)")),
                  qPrintable(foot->text()));
         // The system's words and the error's number.
         QVERIFY2(foot->text().contains(
