@@ -11,6 +11,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// Needs windows.h before it.
 #include <shellapi.h>
 
 #include <algorithm>

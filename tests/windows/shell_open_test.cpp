@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+// Needs windows.h before it.
 #include <shlwapi.h>
 
 #include <cctype>
