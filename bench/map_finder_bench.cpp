@@ -51,8 +51,8 @@ public:
 // Names as people give them: letters of both cases, digits, some blanks.
 QString Name(int i, const char* ending)
 {
-    static const char* const words[] = {"Blood", "gulch", "Ice", "fields", "Orbital", "ratrace", "Side",
-                                        "winder", "Tower", "canyon", "Lost", "temple", "Delta", "prime"};
+    static const char* const words[] = {"Blood",  "gulch", "Ice",    "fields", "Orbital", "ratrace", "Side",
+                                        "winder", "Tower", "canyon", "Lost",   "temple",  "Delta",   "prime"};
     std::uint32_t x = static_cast<std::uint32_t>(i) * 2654435761u;
     QString name = QString::fromLatin1(words[x % 14]) + QString::fromLatin1(words[(x >> 8) % 14]);
     if (x & 0x10000)
@@ -182,8 +182,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int files = qEnvironmentVariableIsSet("FILES") ? qEnvironmentVariableIntValue("FILES") : 100000;
-    const int directories =
-        qEnvironmentVariableIsSet("DIRECTORIES") ? qEnvironmentVariableIntValue("DIRECTORIES") : 2000;
+    const int directories
+        = qEnvironmentVariableIsSet("DIRECTORIES") ? qEnvironmentVariableIntValue("DIRECTORIES") : 2000;
     const int runs = qEnvironmentVariableIsSet("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5;
     const QString tree = MakeTree(files, directories);
     QDir::setCurrent(tree);

@@ -13,8 +13,8 @@ class QuitWhenShown : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!done_ && event->type() == QEvent::Expose && watched->isWindowType() &&
-            static_cast<QWindow*>(watched)->isExposed()) {
+        if (!done_ && event->type() == QEvent::Expose && watched->isWindowType()
+            && static_cast<QWindow*>(watched)->isExposed()) {
             done_ = true;
             // After this event, in which the window paints itself.
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -26,10 +26,7 @@ private:
     bool done_ = false;
 };
 
-void Install()
-{
-    qApp->installEventFilter(new QuitWhenShown);
-}
+void Install() { qApp->installEventFilter(new QuitWhenShown); }
 
 }  // namespace
 

@@ -101,7 +101,6 @@ BENCHMARK(BM_BareDurableWrite) SCRIPT_SIZES;
 }  // namespace
 
 
-
 namespace {
 void BM_Encode(benchmark::State& state)
 {

@@ -294,8 +294,9 @@ int main(int argc, char* argv[])
         const QString huge(200 * 1024 * 1024, QLatin1Char('z'));
         const double refused = Milliseconds([&] { Paste(desk.box(), huge); }, desk.window.get());
         std::printf("%-46s %9.1f ms   (%s)\n", "paste a 200 MB line: refused", refused,
-                    desk.box()->document()->isEmpty() && !LastMessage(desk.messages).isEmpty() ? "box kept, message shown"
-                                                                                           : "NOT REFUSED");
+                    desk.box()->document()->isEmpty() && !LastMessage(desk.messages).isEmpty()
+                        ? "box kept, message shown"
+                        : "NOT REFUSED");
     }
     return 0;
 }

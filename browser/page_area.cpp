@@ -36,11 +36,13 @@ QString FootLine(const std::string& reason, const QUrl& address, bool ownPageSho
 #ifdef Q_OS_WIN
     QString line = QStringLiteral("Shown without the full browser: %1.");
 #else
-    QString line = QStringLiteral("Shown without the full browser, which needs the Debian package libqt6webenginewidgets6: %1.");
+    QString line
+        = QStringLiteral("Shown without the full browser, which needs the Debian package libqt6webenginewidgets6: %1.");
 #endif
     line = line.arg(QString::fromStdString(reason));
     if (!ownPageShown)
-        line += QLatin1Char(' ') + QStringLiteral("The updates page %1 needs the full browser.").arg(address.toDisplayString());
+        line += QLatin1Char(' ')
+                + QStringLiteral("The updates page %1 needs the full browser.").arg(address.toDisplayString());
     return line;
 }
 

@@ -57,7 +57,8 @@ std::u32string& PageCharacters()
 
 std::size_t Line(const std::string& text, std::size_t pos)
 {
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    return 1
+           + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
 }
 
 void CheckBytesReadAndWriteBack(const std::string& bytes)

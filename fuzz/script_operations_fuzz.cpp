@@ -147,8 +147,9 @@ void CheckSave(FuzzedDataProvider& data, const std::string& script)
     if (encoded.failure) {
         // Nothing written, and the operator is told where.
         FUZZ_CHECK(!system.written && !outcome.written);
-        FUZZ_CHECK(outcome.message && outcome.message->find("line " + std::to_string(encoded.failure->line) + " holds")
-                                          != std::string::npos);
+        FUZZ_CHECK(outcome.message
+                   && outcome.message->find("line " + std::to_string(encoded.failure->line) + " holds")
+                          != std::string::npos);
         return;
     }
     // Exactly the script's characters, one byte each, and back.

@@ -36,8 +36,7 @@ int CodeOf(int status)
 OpenVerdict::OpenVerdict(OpenVerdict&& other) noexcept
     : code_(other.code_), pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1)),
       otherwise_(std::exchange(other.otherwise_, {}))
-{
-}
+{}
 
 OpenVerdict& OpenVerdict::operator=(OpenVerdict&& other) noexcept
 {

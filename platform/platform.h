@@ -62,15 +62,15 @@ std::string Decode(std::string_view bytes);
 struct Unencodable {
     enum class Kind { NotInCodePage, MalformedUtf8 };
     Kind kind = Kind::NotInCodePage;
-    char32_t codePoint = 0;   // NotInCodePage: the character
-    std::string sequence;     // MalformedUtf8: the offending bytes (at most 4)
-    std::size_t offset = 0;   // where it starts, in bytes from the start of the text
-    std::size_t line = 0;     // the line it is on, from 1
+    char32_t codePoint = 0;  // NotInCodePage: the character
+    std::string sequence;    // MalformedUtf8: the offending bytes (at most 4)
+    std::size_t offset = 0;  // where it starts, in bytes from the start of the text
+    std::size_t line = 0;    // the line it is on, from 1
 };
 
 struct Encoded {
-    std::string bytes;                    // valid only when !failure
-    std::optional<Unencodable> failure;   // the first character that cannot be written
+    std::string bytes;                   // valid only when !failure
+    std::optional<Unencodable> failure;  // the first character that cannot be written
 };
 
 // One byte per character. Refuses (rather than substituting '?') when a

@@ -79,9 +79,6 @@ private:
 
 using Status = Result<void>;
 
-inline Failure Fail(std::string reason)
-{
-    return Failure{std::move(reason)};
-}
+inline Failure Fail(std::string reason) { return Failure{std::move(reason)}; }
 
 }  // namespace orvane

@@ -16,8 +16,7 @@ extern "C" int dlclose(void* handle)
     using Close = int (*)(void*);
     static const Close next = reinterpret_cast<Close>(::dlsym(RTLD_NEXT, "dlclose"));
     link_map* map = nullptr;
-    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name
-        && std::strstr(map->l_name, "/dri/"))
+    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && std::strstr(map->l_name, "/dri/"))
         return 0;
     return next(handle);
 }

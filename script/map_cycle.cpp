@@ -2,18 +2,11 @@
 
 namespace orvane::script {
 
-CurrentGameType SetGameType(std::string_view text)
-{
-    return CurrentGameType(text);
-}
+CurrentGameType SetGameType(std::string_view text) { return CurrentGameType(text); }
 
-CurrentGameType SetPickedGameType(std::string_view text)
-{
-    return Quoted(text);
-}
+CurrentGameType SetPickedGameType(std::string_view text) { return Quoted(text); }
 
-MapLine CreateMap(InitScript script, MapChoice choice, std::string_view customMapName,
-                  std::string_view gameType)
+MapLine CreateMap(InitScript script, MapChoice choice, std::string_view customMapName, std::string_view gameType)
 {
     std::string line;
     if (choice.option >= 1 && choice.option <= static_cast<int>(MapTable.size())) {

@@ -71,14 +71,44 @@ inline constexpr std::array<QuickGameType, 6> QuickGameTypes{{
 
 // The 38 names of the game type picker, in its order.
 inline constexpr std::array<std::string_view, 38> GameTypeCatalogue{
-    "CTF", "Assault", "Slayer", "Team Slayer", "King", "Team King", "Crazy King", "Oddball",
-    "Team Oddball", "Juggernaut", "Race", "Team Race", "Classic Slayer", "Classic Elimination",
-    "Classic Endurance", "Classic Snipers", "Classic Reverse Tag", "Classic Juggernaut",
-    "Classic King", "Classic Crazy King", "Classic Rally", "Classic Invasion", "Classic CTF Pro",
-    "Classic Team Rally", "Classic Team King", "Classic Slayer Pro", "Classic Phantoms",
-    "Classic Rockets", "Classic Oddball", "Classic Accumulate", "Classic Stalker",
-    "Classic King Pro", "Classic Race", "Classic CTF", "Classic Iron CTF", "Classic Team Race",
-    "Classic Team Ball", "Classic Team Slayer",
+    "CTF",
+    "Assault",
+    "Slayer",
+    "Team Slayer",
+    "King",
+    "Team King",
+    "Crazy King",
+    "Oddball",
+    "Team Oddball",
+    "Juggernaut",
+    "Race",
+    "Team Race",
+    "Classic Slayer",
+    "Classic Elimination",
+    "Classic Endurance",
+    "Classic Snipers",
+    "Classic Reverse Tag",
+    "Classic Juggernaut",
+    "Classic King",
+    "Classic Crazy King",
+    "Classic Rally",
+    "Classic Invasion",
+    "Classic CTF Pro",
+    "Classic Team Rally",
+    "Classic Team King",
+    "Classic Slayer Pro",
+    "Classic Phantoms",
+    "Classic Rockets",
+    "Classic Oddball",
+    "Classic Accumulate",
+    "Classic Stalker",
+    "Classic King Pro",
+    "Classic Race",
+    "Classic CTF",
+    "Classic Iron CTF",
+    "Classic Team Race",
+    "Classic Team Ball",
+    "Classic Team Slayer",
 };
 
 // The game type exactly as given (the quick buttons).
@@ -94,7 +124,6 @@ struct MapLine {
 
 // Appends one map-cycle line for the chosen map; with no map chosen the
 // script is returned unchanged.
-MapLine CreateMap(InitScript script, MapChoice choice, std::string_view customMapName,
-                  std::string_view gameType);
+MapLine CreateMap(InitScript script, MapChoice choice, std::string_view customMapName, std::string_view gameType);
 
 }  // namespace orvane::script

@@ -4,8 +4,8 @@
 //   NAME PARENT LEFT TOP WIDTH HEIGHT TWIPS_LEFT TWIPS_TOP TWIPS_WIDTH TWIPS_HEIGHT
 // in pixels of the form's client area (below the menu bar), then in twips
 // of the parent. The first line is the form itself, its parent "-".
-#include "windows/main_window_layout.h"
 #include "form/twips.h"
+#include "windows/main_window_layout.h"
 
 #include <cstdio>
 

@@ -1,6 +1,3 @@
 #include "program.h"
 
-int main(int argc, char* argv[])
-{
-    return orvane::ui::RunProgram(argc, argv);
-}
+int main(int argc, char* argv[]) { return orvane::ui::RunProgram(argc, argv); }

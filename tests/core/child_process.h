@@ -18,8 +18,8 @@ namespace orvane::testing {
 
 // How the child ended: its exit code, or the signal that ended it.
 struct ChildEnd {
-    int code = -1;    // -1 unless it exited
-    int signal = 0;   // 0 unless a signal ended it
+    int code = -1;   // -1 unless it exited
+    int signal = 0;  // 0 unless a signal ended it
 
     bool exitedWith(int expected) const { return signal == 0 && code == expected; }
 };
@@ -36,8 +36,7 @@ ChildEnd InChild(Check check, unsigned timeoutSeconds = 30)
         ::_exit(check());
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
+    while (::waitpid(pid, &status, 0) < 0) {}
     ChildEnd end;
     if (WIFEXITED(status))
         end.code = WEXITSTATUS(status);

@@ -50,10 +50,10 @@ TEST(CodePage, RefusesWhatItCannotRepresentInsteadOfSubstituting)
         char32_t codePoint;
         std::size_t line;
     } const cases[] = {
-        {"\xE4\xB8\xAD", 0x4E2D, 1},                          // CJK
-        {"a\r\nb\r\n\xF0\x9F\x98\x80 smile", 0x1F600, 3},     // emoji, beyond the BMP
-        {"A\xC4\x80", 0x0100, 1},                             // Ā has no best-fit 'A'
-        {"ok\r\n\xC3\xA9\r\n\xE2\x84\xA2\xCE\xA9", 0x03A9, 3}, // ™ is in the code page, Ω is not
+        {"\xE4\xB8\xAD", 0x4E2D, 1},                            // CJK
+        {"a\r\nb\r\n\xF0\x9F\x98\x80 smile", 0x1F600, 3},       // emoji, beyond the BMP
+        {"A\xC4\x80", 0x0100, 1},                               // Ā has no best-fit 'A'
+        {"ok\r\n\xC3\xA9\r\n\xE2\x84\xA2\xCE\xA9", 0x03A9, 3},  // ™ is in the code page, Ω is not
     };
     for (const Case& c : cases) {
         for (const Encoded& encoded : {Encode(c.text), EncodeInPlace(c.text)}) {
@@ -196,7 +196,10 @@ TEST(CodePage, RefusesMalformedUtf8AndSaysWhere)
         {"FF", "ab\xFF", 2, 1, "\xFF"},
         {"a lone continuation byte", "\x80", 0, 1, "\x80"},
         {"cut short at the end", "caf\xC3", 3, 1, "\xC3"},
-        {"cut short by ASCII", "\xE2\x82" "A", 0, 1, "\xE2\x82"},
+        {"cut short by ASCII",
+         "\xE2\x82"
+         "A",
+         0, 1, "\xE2\x82"},
         {"after a good character", "\xC3\xA9\xE2\x82", 2, 1, "\xE2\x82"},
     };
     for (const Case& c : cases) {

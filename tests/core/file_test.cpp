@@ -149,9 +149,9 @@ TEST(ReplaceWholeFile, AReadOnlyDirectoryRefusesAnOrdinaryUser)
         if (!BecomeUnprivileged())
             return 3;
         const Status status = NativeSystem().ReplaceWholeFile(path, "new");
-        return status.ok() ? 1
+        return status.ok()                                                                                       ? 1
                : status.reason() == "the directory '" + dir.str() + "' cannot be written to (Permission denied)" ? 0
-                                                                                                             : 2;
+                                                                                                                 : 2;
     });
     ::chmod(dir.str().c_str(), 0755);
     EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code;

@@ -130,7 +130,8 @@ TEST_F(SaveInitFileTest, AnUnwritableDirectoryIsReported)
     ASSERT_TRUE(outcome.message);
     const std::string path = notADirectory + platform::PathSeparator + "Init.TXT";
     EXPECT_EQ(outcome.message->rfind("Could not write '" + path + "': ", 0), 0u) << *outcome.message;
-    EXPECT_GT(outcome.message->size(), ("Could not write '" + path + "': .").size()) << "the system's reason is missing";
+    EXPECT_GT(outcome.message->size(), ("Could not write '" + path + "': .").size())
+        << "the system's reason is missing";
 }
 
 TEST_F(SaveInitFileTest, ACharacterOutsideTheCodePageWritesNothingAndNamesIt)
@@ -183,9 +184,9 @@ TEST_F(SaveInitFileTest, AFileSizeLimitIsReportedAndTheScriptKept)
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const SaveOutcome outcome = save(script, YesNoChoice::Yes);
-        const bool reported = outcome.message
-                              == "Could not write '" + initFile()
-                                     + "': File too large.\nNothing was written; the file is as it was.";
+        const bool reported
+            = outcome.message
+              == "Could not write '" + initFile() + "': File too large.\nNothing was written; the file is as it was.";
         return reported && !outcome.written && outcome.added == "\r\nsv_mapcycle_begin" ? 0 : 1;
     });
     EXPECT_TRUE(end.exitedWith(0)) << "code " << end.code << ", signal " << end.signal;

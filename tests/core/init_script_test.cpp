@@ -31,19 +31,18 @@ TEST(CreateSettings, TheTenLineExampleByteForByte)
     settings.motdFlag = true;
 
     const SettingsBlock block = CreateSettings(settings);
-    EXPECT_EQ(block.script,
-              "Sv_name \"\"\r\nSv_password \"\"\r\nSv_rcon_password \"\"\r\nsv_maxplayers 16\r\n"
-              "sv_mapcycle_timeout 5\r\nsv_public true\r\nsv_log_enabled 1\r\nsv_log_echo_chat 1\r\n"
-              "sv_friendly_fire 3\r\nsv_modt c:/motd");
+    EXPECT_EQ(block.script, "Sv_name \"\"\r\nSv_password \"\"\r\nSv_rcon_password \"\"\r\nsv_maxplayers 16\r\n"
+                            "sv_mapcycle_timeout 5\r\nsv_public true\r\nsv_log_enabled 1\r\nsv_log_echo_chat 1\r\n"
+                            "sv_friendly_fire 3\r\nsv_modt c:/motd");
     EXPECT_FALSE(block.nameMessageDue);
 }
 
 TEST(CreateSettings, EverythingEmptyGivesEightLinesEndingInTheirBlanksAndQuotes)
 {
     const SettingsBlock block = CreateSettings({});
-    EXPECT_EQ(block.script, Lines({"Sv_name \"\"", "Sv_password \"\"", "Sv_rcon_password \"\"", "sv_maxplayers ",
-                                   "sv_mapcycle_timeout ", "sv_public true", "sv_log_enabled 1",
-                                   "sv_log_echo_chat 1"}));
+    EXPECT_EQ(block.script,
+              Lines({"Sv_name \"\"", "Sv_password \"\"", "Sv_rcon_password \"\"", "sv_maxplayers ",
+                     "sv_mapcycle_timeout ", "sv_public true", "sv_log_enabled 1", "sv_log_echo_chat 1"}));
     EXPECT_EQ(block.beforeNameCheck, block.script);
 }
 
@@ -83,19 +82,19 @@ TEST_P(SettingsTail, FollowsTheAnswers)
     EXPECT_EQ(block.beforeNameCheck, CreateSettings({}).script);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SettingsTail,
-    ::testing::Values(TailCase{"none", YesNoChoice::None, false, ""},
-                      TailCase{"yes", YesNoChoice::Yes, false, "\r\nsv_friendly_fire 3"},
-                      TailCase{"no", YesNoChoice::No, false, "\r\nsv_friendly_fire 1"},
-                      TailCase{"motdOnly", YesNoChoice::None, true, "\r\nsv_modt c:/motd"},
-                      TailCase{"noAndMotd", YesNoChoice::No, true, "\r\nsv_friendly_fire 1\r\nsv_modt c:/motd"}),
-    [](const auto& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(Answers, SettingsTail,
+                         ::testing::Values(TailCase{"none", YesNoChoice::None, false, ""},
+                                           TailCase{"yes", YesNoChoice::Yes, false, "\r\nsv_friendly_fire 3"},
+                                           TailCase{"no", YesNoChoice::No, false, "\r\nsv_friendly_fire 1"},
+                                           TailCase{"motdOnly", YesNoChoice::None, true, "\r\nsv_modt c:/motd"},
+                                           TailCase{"noAndMotd", YesNoChoice::No, true,
+                                                    "\r\nsv_friendly_fire 1\r\nsv_modt c:/motd"}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST(CreateSettings, NameCheckIsCaseSensitiveAndCoversTheWholeName)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"Pellwin", true}, {"pellwin", true}, {"PELLWIN", false}, {"Pellwin ", false},
+        {"Pellwin", true},   {"pellwin", true},  {"PELLWIN", false}, {"Pellwin ", false},
         {" pellwin", false}, {"PellWin", false}, {"", false},
     };
     for (const auto& [name, due] : cases) {

@@ -41,10 +41,7 @@ struct Writer {
     std::string (*content)(const std::string& text);
 };
 
-void PrintTo(const Writer& writer, std::ostream* out)
-{
-    *out << writer.name;
-}
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 const Writer writers[] = {
     {"InitFile", "Init.TXT",
@@ -75,10 +72,7 @@ std::string LinkTarget(const std::string& link)
     return std::filesystem::read_symlink(link, error).string();
 }
 
-bool IsLink(const std::string& path)
-{
-    return std::filesystem::is_symlink(std::filesystem::symlink_status(path));
-}
+bool IsLink(const std::string& path) { return std::filesystem::is_symlink(std::filesystem::symlink_status(path)); }
 
 class LinkTest : public ::testing::TestWithParam<Writer> {
 protected:
@@ -187,8 +181,8 @@ TEST_P(LinkTest, ALinkThatLeadsNowhereChangesNothing)
 
         const std::optional<std::string> message = writer.save(dir.str(), "new");
         ASSERT_TRUE(message);
-        EXPECT_EQ(*message, "Could not write '" + file + "': " + c.reason
-                                + ".\nNothing was written; the file is as it was.");
+        EXPECT_EQ(*message,
+                  "Could not write '" + file + "': " + c.reason + ".\nNothing was written; the file is as it was.");
         EXPECT_EQ(LinkTarget(file), c.link);
         EXPECT_EQ(Names(dir.str()), before);
         EXPECT_EQ(Names(elsewhere.str()), beforeElsewhere);
@@ -261,7 +255,8 @@ TEST_P(LinkTest, AnotherUsersLinkInASharedDirectoryIsNotFollowed)
     const std::optional<std::string> message = writer.save(shared, "injected");
     ASSERT_TRUE(message);
     EXPECT_EQ(*message, "Could not write '" + link + "': it is a link that another user made in the shared directory '"
-                            + shared + "', and such a link is not followed.\nNothing was written; the file is as it was.");
+                            + shared
+                            + "', and such a link is not followed.\nNothing was written; the file is as it was.");
     EXPECT_EQ(ReadBytes(target), "the operator's own file");
     EXPECT_TRUE(IsLink(link));
 

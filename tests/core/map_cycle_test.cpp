@@ -10,12 +10,24 @@ namespace {
 TEST(MapTable, NineteenMapsEachWritingItsIdentifierThenABlank)
 {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"Battle Creek", "BeaverCreek"}, {"Blood Gulch", "BloodGulch"},   {"Boarding Action", "BoardingAction"},
-        {"Chill Out", "ChillOut"},       {"Chiron TL34", "Chiron"},       {"Damnation", "Damnation"},
-        {"Danger Canyon", "DangerCanyon"}, {"Death Island", "DeathIsland"}, {"Derelict", "Derelict"},
-        {"Gephyrophobia", "Gephyrophobia"}, {"Hang 'Em High", "HangemHigh"}, {"Ice Fields", "IceFields"},
-        {"Infinity", "Infinity"},        {"Longest", "Longest"},           {"Prisoner", "Prisoner"},
-        {"RatRace", "RatRace"},          {"SideWinder", "Sidewinder"},     {"Timberland", "Timberland"},
+        {"Battle Creek", "BeaverCreek"},
+        {"Blood Gulch", "BloodGulch"},
+        {"Boarding Action", "BoardingAction"},
+        {"Chill Out", "ChillOut"},
+        {"Chiron TL34", "Chiron"},
+        {"Damnation", "Damnation"},
+        {"Danger Canyon", "DangerCanyon"},
+        {"Death Island", "DeathIsland"},
+        {"Derelict", "Derelict"},
+        {"Gephyrophobia", "Gephyrophobia"},
+        {"Hang 'Em High", "HangemHigh"},
+        {"Ice Fields", "IceFields"},
+        {"Infinity", "Infinity"},
+        {"Longest", "Longest"},
+        {"Prisoner", "Prisoner"},
+        {"RatRace", "RatRace"},
+        {"SideWinder", "Sidewinder"},
+        {"Timberland", "Timberland"},
         {"Wizard", "Wizard"},
     };
     ASSERT_EQ(std::size(expected), MapTable.size());
@@ -24,8 +36,7 @@ TEST(MapTable, NineteenMapsEachWritingItsIdentifierThenABlank)
         EXPECT_EQ(MapTable[i].option, "opt" + std::to_string(option));
         EXPECT_EQ(MapTable[i].caption, expected[i].first);
         const MapLine line = CreateMap("x", MapChoice{option}, "custom", "CTF");
-        EXPECT_EQ(line.script, "x\r\nSv_mapcycle_add " + std::string(expected[i].second) + " CTF")
-            << expected[i].first;
+        EXPECT_EQ(line.script, "x\r\nSv_mapcycle_add " + std::string(expected[i].second) + " CTF") << expected[i].first;
         EXPECT_FALSE(line.clearCustomMap);
     }
 }

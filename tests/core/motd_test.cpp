@@ -139,10 +139,7 @@ private:
     std::optional<std::string> old_;
 };
 
-bool MotdPathConfigured()
-{
-    return !std::string(ORVANE_MOTD_PATH).empty();
-}
+bool MotdPathConfigured() { return !std::string(ORVANE_MOTD_PATH).empty(); }
 
 #ifdef _WIN32
 TEST(MotdPath, IsTheFileWindowsProgramsKnowAsCMotd)
@@ -164,12 +161,9 @@ TEST(MotdPath, IsCMotdOfTheWinePrefix)
         std::string home;
         std::string prefix;  // the file is prefix + "/drive_c/motd"
     } const cases[] = {
-        {std::nullopt, "/home/op", "/home/op/.wine"},
-        {"", "/home/op", "/home/op/.wine"},
-        {"/srv/orvane/wine", "/home/op", "/srv/orvane/wine"},
-        {"/srv/orvane/wine//", "/home/op", "/srv/orvane/wine"},
-        {std::nullopt, "/home/op/", "/home/op/.wine"},
-        {std::nullopt, "/", "/.wine"},
+        {std::nullopt, "/home/op", "/home/op/.wine"},         {"", "/home/op", "/home/op/.wine"},
+        {"/srv/orvane/wine", "/home/op", "/srv/orvane/wine"}, {"/srv/orvane/wine//", "/home/op", "/srv/orvane/wine"},
+        {std::nullopt, "/home/op/", "/home/op/.wine"},        {std::nullopt, "/", "/.wine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.winePrefix ? *c.winePrefix : "(unset)") + ", " + c.home);
@@ -194,7 +188,7 @@ TEST(MotdPath, AMissingWinePrefixIsExplainedAndNothingIsMade)
         std::optional<std::string> winePrefix;
         std::string prefix;  // the one looked for
         std::string which;
-        bool prefixExists;   // but without drive_c
+        bool prefixExists;  // but without drive_c
     } const cases[] = {
         {"WINEPREFIX names none", home.file("server-prefix"), home.file("server-prefix"),
          " (the prefix WINEPREFIX names)", false},

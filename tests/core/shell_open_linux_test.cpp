@@ -288,7 +288,7 @@ TEST_F(ShellOpenTest, TheVerdictIsAwaitedWithoutBlocking)
 
         OpenVerdict verdict = NativeSystem().OpenWithAssociatedApplication(file, 0);
         ASSERT_GE(verdict.descriptor(), 0);
-        ASSERT_EQ(xdg.waitForRecording(), file);  // the application runs
+        ASSERT_EQ(xdg.waitForRecording(), file);    // the application runs
         EXPECT_EQ(verdict.answer(), std::nullopt);  // and the opener waits for it
         if (c.releaseBeforeDeadline)
             xdg.release();

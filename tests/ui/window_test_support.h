@@ -290,8 +290,7 @@ public:
         for (QMenu* menu : window->findChildren<QMenu*>()) {
             if (!menu->actions().contains(item))
                 continue;
-            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                              bar->actionGeometry(menu->menuAction()).center());
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
             if (!QTest::qWaitForWindowExposed(menu))
                 return false;
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
@@ -321,10 +320,7 @@ public:
     std::string script() const { return control<ui::ScriptBox>(QStringLiteral("txt1"))->script(); }
 
     // As the tool forms it: the directory, the platform's separator, the name.
-    QString initPath() const
-    {
-        return QString::fromStdString(platform::JoinPath(exeDir.toStdString(), "Init.TXT"));
-    }
+    QString initPath() const { return QString::fromStdString(platform::JoinPath(exeDir.toStdString(), "Init.TXT")); }
     std::optional<QByteArray> initFile() const { return FileBytes(initPath()); }
 
     QString motdPath() const { return dir.filePath(QStringLiteral("motd")); }

@@ -70,9 +70,9 @@ TEST(AnsiCodePage, EncodesCharactersToTheirBytes)
         std::string bytes;
     };
     const Case cases[] = {
-        {"\xC3\xA9", "\xE9"},                    // é
-        {"\xE2\x82\xAC", "\x80"},                // €
-        {"a?b\r\n", "a?b\r\n"},                  // a question mark of the text's own
+        {"\xC3\xA9", "\xE9"},                        // é
+        {"\xE2\x82\xAC", "\x80"},                    // €
+        {"a?b\r\n", "a?b\r\n"},                      // a question mark of the text's own
         {"caf\xC3\xA9\n\xC5\xB8", "caf\xE9\n\x9F"},  // Ÿ
         {"", ""},
     };

@@ -34,10 +34,7 @@ inline std::optional<std::string> HostPath(const std::wstring& path)
 inline long LinuxCall(long number, const void* first, const void* second, long third = 0)
 {
     long result;
-    asm volatile("syscall"
-                 : "=a"(result)
-                 : "a"(number), "D"(first), "S"(second), "d"(third)
-                 : "rcx", "r11", "memory");
+    asm volatile("syscall" : "=a"(result) : "a"(number), "D"(first), "S"(second), "d"(third) : "rcx", "r11", "memory");
     return result;
 }
 

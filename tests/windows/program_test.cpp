@@ -226,7 +226,8 @@ TEST(Resources, ProgramIconInEverySize)
     // What Explorer shows for the file: its first icon.
     EXPECT_EQ(::ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 1u);
 
-    HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module
+        = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr);
     for (int size : {16, 32, 48, 256}) {
         HICON icon = static_cast<HICON>(::LoadImageW(module, L"IDI_ICON1", IMAGE_ICON, size, size, 0));

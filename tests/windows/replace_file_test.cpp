@@ -18,8 +18,8 @@ namespace {
 
 using orvane::testing::ReadBytes;
 using orvane::testing::TempDir;
-using orvane::testing::WriteBytes;
 using orvane::testing::Wide;
+using orvane::testing::WriteBytes;
 
 std::set<std::string> Names(const TempDir& dir)
 {
@@ -96,8 +96,8 @@ TEST(ReplaceWholeFile, AFailedReplacementLeavesTheOldFileAsItWas)
     TempDir dir;
     const std::string path = dir.file("Init.TXT");
     WriteBytes(path, "old\r\n");
-    const HANDLE held = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     ExpectReason(NativeSystem().ReplaceWholeFile(path, "new script\r\n"));

@@ -103,19 +103,54 @@ void OperatorInputTest::pasteKeepsTheFirstLine_data()
     const QString twoLines = QStringLiteral("first\r\nsecond");
     for (const char* field : {"txt1a", "txt2", "txt3", "txt4", "txt5", "txtc"})
         QTest::addRow("Fmr1.%s", field) << "Fmr1" << field << "|" << twoLines << "first";
-    QTest::newRow("fmrgametypes.txt1") << "fmrgametypes" << "txt1" << "|" << twoLines << "first";
-    QTest::newRow("fmrmaps.txtfilename") << "fmrmaps" << "txtfilename" << "|" << twoLines << "first";
+    QTest::newRow("fmrgametypes.txt1") << "fmrgametypes"
+                                       << "txt1"
+                                       << "|" << twoLines << "first";
+    QTest::newRow("fmrmaps.txtfilename") << "fmrmaps"
+                                         << "txtfilename"
+                                         << "|" << twoLines << "first";
 
-    QTest::newRow("a bare LF") << "Fmr1" << "txt1a" << "|" << "a\nb" << "a";
-    QTest::newRow("a bare CR") << "Fmr1" << "txt1a" << "|" << "a\rb" << "a";
-    QTest::newRow("three lines") << "Fmr1" << "txt1a" << "|" << "a\nb\nc" << "a";
-    QTest::newRow("a trailing line break") << "Fmr1" << "txt4" << "|" << "16\r\n" << "16";
-    QTest::newRow("a leading line break") << "Fmr1" << "txt1a" << "|" << "\r\nlater" << "";
-    QTest::newRow("a Unicode line separator") << "Fmr1" << "txt1a" << "|" << QString::fromUtf8("a\u2028b") << "a";
-    QTest::newRow("a paragraph separator") << "Fmr1" << "txt1a" << "|" << QString::fromUtf8("a\u2029b") << "a";
-    QTest::newRow("into the middle, the rest kept") << "Fmr1" << "txt1a" << "Blue| Base" << "sky\nsv_public false"
-                                                     << "Bluesky Base";
-    QTest::newRow("no line break: as pasted") << "Fmr1" << "txt2" << "|" << "pass\tword" << "pass\tword";
+    QTest::newRow("a bare LF") << "Fmr1"
+                               << "txt1a"
+                               << "|"
+                               << "a\nb"
+                               << "a";
+    QTest::newRow("a bare CR") << "Fmr1"
+                               << "txt1a"
+                               << "|"
+                               << "a\rb"
+                               << "a";
+    QTest::newRow("three lines") << "Fmr1"
+                                 << "txt1a"
+                                 << "|"
+                                 << "a\nb\nc"
+                                 << "a";
+    QTest::newRow("a trailing line break") << "Fmr1"
+                                           << "txt4"
+                                           << "|"
+                                           << "16\r\n"
+                                           << "16";
+    QTest::newRow("a leading line break") << "Fmr1"
+                                          << "txt1a"
+                                          << "|"
+                                          << "\r\nlater"
+                                          << "";
+    QTest::newRow("a Unicode line separator") << "Fmr1"
+                                              << "txt1a"
+                                              << "|" << QString::fromUtf8("a\u2028b") << "a";
+    QTest::newRow("a paragraph separator") << "Fmr1"
+                                           << "txt1a"
+                                           << "|" << QString::fromUtf8("a\u2029b") << "a";
+    QTest::newRow("into the middle, the rest kept") << "Fmr1"
+                                                    << "txt1a"
+                                                    << "Blue| Base"
+                                                    << "sky\nsv_public false"
+                                                    << "Bluesky Base";
+    QTest::newRow("no line break: as pasted") << "Fmr1"
+                                              << "txt2"
+                                              << "|"
+                                              << "pass\tword"
+                                              << "pass\tword";
     QTest::newRow("U+FDD0, a frame's start to Qt") << "Fmr1"
                                                    << "txt1a"
                                                    << "|" << QString::fromUtf8("a\uFDD0b") << "a";
@@ -168,9 +203,9 @@ void OperatorInputTest::pastedNamesMakeNoLinesOfTheirOwn()
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     }
     QVERIFY(desk->click(QStringLiteral("Command6")));
-    QCOMPARE(desk->script(), Lines({"Sv_name \"x\"", "Sv_password \"x\"", "Sv_rcon_password \"x\"", "sv_maxplayers x",
-                                    "sv_mapcycle_timeout x", "sv_public true", "sv_log_enabled 1",
-                                    "sv_log_echo_chat 1"}));
+    QCOMPARE(desk->script(),
+             Lines({"Sv_name \"x\"", "Sv_password \"x\"", "Sv_rcon_password \"x\"", "sv_maxplayers x",
+                    "sv_mapcycle_timeout x", "sv_public true", "sv_log_enabled 1", "sv_log_echo_chat 1"}));
 }
 
 void OperatorInputTest::longPasteIsCutWithAMessage_data()
@@ -197,8 +232,8 @@ void OperatorInputTest::longPasteIsCutWithAMessage_data()
                                               << "txt1a"
                                               << "name" << most << "" << most - 4 << true;
     QTest::newRow("over a selection, which frees space") << "Fmr1"
-                                                        << "txt1a"
-                                                        << "name*" << most << "" << most << false;
+                                                         << "txt1a"
+                                                         << "name*" << most << "" << most << false;
     QTest::newRow("a first line that just fits, then more lines") << "Fmr1"
                                                                   << "txt3"
                                                                   << "" << most << "\nsv_public false" << most << false;
@@ -319,14 +354,24 @@ void OperatorInputTest::firstArrowSelectsTheFirstEntry_data()
     QTest::addColumn<QString>("box");  // the box the selection shows in
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("picker, Down") << "fmrgametypes" << "List1" << int(Qt::Key_Down) << "txt1" << "CTF";
-    QTest::newRow("picker, Up") << "fmrgametypes" << "List1" << int(Qt::Key_Up) << "txt1" << "CTF";
+    QTest::newRow("picker, Down") << "fmrgametypes"
+                                  << "List1" << int(Qt::Key_Down) << "txt1"
+                                  << "CTF";
+    QTest::newRow("picker, Up") << "fmrgametypes"
+                                << "List1" << int(Qt::Key_Up) << "txt1"
+                                << "CTF";
     // The map files sort as .map, alpha.map, BIG.MAP, ...
-    QTest::newRow("finder's files, Down") << "fmrmaps" << "File1" << int(Qt::Key_Down) << "txtfilename" << "";
-    QTest::newRow("finder's files, Up") << "fmrmaps" << "File1" << int(Qt::Key_Up) << "txtfilename" << "";
+    QTest::newRow("finder's files, Down") << "fmrmaps"
+                                          << "File1" << int(Qt::Key_Down) << "txtfilename"
+                                          << "";
+    QTest::newRow("finder's files, Up") << "fmrmaps"
+                                        << "File1" << int(Qt::Key_Up) << "txtfilename"
+                                        << "";
     // The directory list selects its current directory; with that cleared,
     // the first entry is the root.
-    QTest::newRow("finder's directories, Down") << "fmrmaps" << "Dir1" << int(Qt::Key_Down) << "" << "";
+    QTest::newRow("finder's directories, Down") << "fmrmaps"
+                                                << "Dir1" << int(Qt::Key_Down) << ""
+                                                << "";
 }
 
 void OperatorInputTest::firstArrowSelectsTheFirstEntry()

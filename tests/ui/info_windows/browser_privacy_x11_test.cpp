@@ -113,12 +113,8 @@ public:
 
 private:
     static constexpr std::pair<const char*, const char*> Directories[] = {
-        {"HOME", "home"},
-        {"XDG_CONFIG_HOME", "config"},
-        {"XDG_CACHE_HOME", "cache"},
-        {"XDG_DATA_HOME", "data"},
-        {"XDG_STATE_HOME", "state"},
-        {"XDG_RUNTIME_DIR", "runtime"},
+        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"},
     };
     QTemporaryDir root_;
     bool made_ = false;
@@ -251,8 +247,8 @@ private:
 // one that its own environment did not have.
 bool BrowserVariable(const QString& name)
 {
-    return name.startsWith(QLatin1String("QTWEBENGINE_")) || name.startsWith(QLatin1String("MESA_")) ||
-           name == QLatin1String("force_s3tc_enable");
+    return name.startsWith(QLatin1String("QTWEBENGINE_")) || name.startsWith(QLatin1String("MESA_"))
+           || name == QLatin1String("force_s3tc_enable");
 }
 
 }  // namespace
@@ -312,8 +308,8 @@ void BrowserPrivacyTest::initTestCase()
     environment_ = QProcessEnvironment::systemEnvironment().toStringList();
     browser::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
 
-    server_.serve("/stored.html",
-                  {Resource(QStringLiteral(":/pages/stored.html")), "Set-Cookie: orvane=kept; Max-Age=86400; Path=/\r\n"});
+    server_.serve("/stored.html", {Resource(QStringLiteral(":/pages/stored.html")),
+                                   "Set-Cookie: orvane=kept; Max-Age=86400; Path=/\r\n"});
     server_.serve("/found.html", {Resource(QStringLiteral(":/pages/found.html")), {}});
     server_.serve("/attempt.html", {Resource(QStringLiteral(":/pages/attempt.html")), {}});
     server_.serve("/plain.html", {"<!DOCTYPE html><title>plain</title><p>A page.</p>", {}});
@@ -326,7 +322,8 @@ void BrowserPrivacyTest::initTestCase()
                    {}});
     QVERIFY(WriteFile(files_.filePath(QStringLiteral("secret.txt")), "secret text"));
     QVERIFY(WriteFile(files_.filePath(QStringLiteral("probe.html")), Resource(QStringLiteral(":/pages/probe.html"))));
-    QVERIFY(WriteFile(files_.filePath(QStringLiteral("attempt.html")), Resource(QStringLiteral(":/pages/attempt.html"))));
+    QVERIFY(
+        WriteFile(files_.filePath(QStringLiteral("attempt.html")), Resource(QStringLiteral(":/pages/attempt.html"))));
     QImage picture(7, 5, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(files_.filePath(QStringLiteral("probe.png"))));
@@ -374,7 +371,8 @@ void BrowserPrivacyTest::nothingKeptOnDisk_data()
     // A cookie for a day, and each kind of web storage alone and all together.
     for (const char* keep : {"", "local", "session", "indexedDB", "cache"}) {
         QTest::addRow("served page: a cookie%s%s", *keep ? " and " : " and all web storage", keep)
-            << server_.url(QStringLiteral("/stored.html?keep=") + QLatin1String(keep)) << QStringLiteral("stored: orvane=kept");
+            << server_.url(QStringLiteral("/stored.html?keep=") + QLatin1String(keep))
+            << QStringLiteral("stored: orvane=kept");
     }
     // What the page fetches over https makes the browser look at a
     // certificate; it keeps what it learns in memory.
@@ -556,7 +554,7 @@ void BrowserPrivacyTest::pageReadsNoLocalFile_data()
         {"a local file", QUrl::fromLocalFile(files_.filePath(QStringLiteral("attempt.html")))},
     };
     const QList<std::pair<const char*, const char*>> ways{
-        {"fetch", "secret.txt"}, {"xhr", "secret.txt"}, {"iframe", "probe.html"},
+        {"fetch", "secret.txt"}, {"xhr", "secret.txt"},      {"iframe", "probe.html"},
         {"img", "probe.png"},    {"navigate", "probe.html"},
     };
     for (const auto& [origin, page] : origins) {

@@ -43,10 +43,7 @@ void ClickAt(QWidget* window, QPoint point, Qt::MouseButton button = Qt::LeftBut
     QTest::mouseClick(target, button, {}, target->mapFrom(window, point));
 }
 
-QImage Grab(QWidget* window)
-{
-    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Grab(QWidget* window) { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 }  // namespace
 
@@ -85,20 +82,34 @@ void InfoWindowsTest::windowsAsLaidOut_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("pixels");
 
-    QTest::newRow("fmr2") << "fmr2" << "" << QRect(0, 0, 405, 336);
-    QTest::newRow("fmr2 Label1") << "fmr2" << "Label1" << QRect(24, 16, 337, 129);
-    QTest::newRow("fmr2 Image1") << "fmr2" << "Image1" << QRect(8, 184, 388, 128);
-    QTest::newRow("fmr2 Label2") << "fmr2" << "Label2" << QRect(272, 176, 113, 81);
-    QTest::newRow("frmcredits") << "frmcredits" << "" << QRect(0, 0, 563, 507);
-    QTest::newRow("lblcredits") << "frmcredits" << "lblcredits" << QRect(208, 16, 105, 41);
-    QTest::newRow("lbl1") << "frmcredits" << "lbl1" << QRect(144, 88, 249, 33);
-    QTest::newRow("lbl2") << "frmcredits" << "lbl2" << QRect(192, 168, 145, 25);
-    QTest::newRow("lbl4") << "frmcredits" << "lbl4" << QRect(176, 280, 201, 33);
-    QTest::newRow("lbl3") << "frmcredits" << "lbl3" << QRect(176, 320, 193, 25);
-    QTest::newRow("credits Label1") << "frmcredits" << "Label1" << QRect(216, 368, 97, 33);
-    QTest::newRow("credits Label2") << "frmcredits" << "Label2" << QRect(216, 416, 97, 33);
-    QTest::newRow("Form1 normal") << "Form1" << "" << QRect(0, 0, 474, 344);
-    QTest::newRow("WebBrowser1") << "Form1" << "WebBrowser1" << QRect(16, 16, 985, 657);
+    QTest::newRow("fmr2") << "fmr2"
+                          << "" << QRect(0, 0, 405, 336);
+    QTest::newRow("fmr2 Label1") << "fmr2"
+                                 << "Label1" << QRect(24, 16, 337, 129);
+    QTest::newRow("fmr2 Image1") << "fmr2"
+                                 << "Image1" << QRect(8, 184, 388, 128);
+    QTest::newRow("fmr2 Label2") << "fmr2"
+                                 << "Label2" << QRect(272, 176, 113, 81);
+    QTest::newRow("frmcredits") << "frmcredits"
+                                << "" << QRect(0, 0, 563, 507);
+    QTest::newRow("lblcredits") << "frmcredits"
+                                << "lblcredits" << QRect(208, 16, 105, 41);
+    QTest::newRow("lbl1") << "frmcredits"
+                          << "lbl1" << QRect(144, 88, 249, 33);
+    QTest::newRow("lbl2") << "frmcredits"
+                          << "lbl2" << QRect(192, 168, 145, 25);
+    QTest::newRow("lbl4") << "frmcredits"
+                          << "lbl4" << QRect(176, 280, 201, 33);
+    QTest::newRow("lbl3") << "frmcredits"
+                          << "lbl3" << QRect(176, 320, 193, 25);
+    QTest::newRow("credits Label1") << "frmcredits"
+                                    << "Label1" << QRect(216, 368, 97, 33);
+    QTest::newRow("credits Label2") << "frmcredits"
+                                    << "Label2" << QRect(216, 416, 97, 33);
+    QTest::newRow("Form1 normal") << "Form1"
+                                  << "" << QRect(0, 0, 474, 344);
+    QTest::newRow("WebBrowser1") << "Form1"
+                                 << "WebBrowser1" << QRect(16, 16, 985, 657);
 }
 
 void InfoWindowsTest::windowsAsLaidOut()
@@ -141,9 +152,11 @@ void InfoWindowsTest::aboutText()
     QVERIFY(Control<QLabel>(&about, "Label1")->wordWrap());
     QCOMPARE(Control<QLabel>(&about, "Label1")->font().pointSizeF(), 18.0);
     QCOMPARE(Control<QLabel>(&about, "Label1")->font().family(), testing::FaceFor(QStringLiteral("MS Sans Serif")));
-    QCOMPARE(Control<QLabel>(&about, "Label1")->palette().color(QPalette::WindowText), about.palette().color(QPalette::HighlightedText));
+    QCOMPARE(Control<QLabel>(&about, "Label1")->palette().color(QPalette::WindowText),
+             about.palette().color(QPalette::HighlightedText));
     // The text fits its label once wrapped.
-    QVERIFY(Control<QLabel>(&about, "Label1")->heightForWidth(Control<QLabel>(&about, "Label1")->width()) <= Control<QLabel>(&about, "Label1")->height());
+    QVERIFY(Control<QLabel>(&about, "Label1")->heightForWidth(Control<QLabel>(&about, "Label1")->width())
+            <= Control<QLabel>(&about, "Label1")->height());
     QVERIFY(Control<QLabel>(&about, "Label2")->text().isEmpty());
 }
 
@@ -161,8 +174,8 @@ void InfoWindowsTest::aboutPictureUnscaledUnderInvisibleHotSpot()
 
     const QPoint origin = Control<QLabel>(&about, "Image1")->pos();
     // Corners, the emblem, the name and the spark under the hot spot.
-    for (const QPoint p : {QPoint(0, 0), QPoint(387, 127), QPoint(64, 64), QPoint(150, 50), QPoint(352, 30),
-                           QPoint(300, 10)}) {
+    for (const QPoint p :
+         {QPoint(0, 0), QPoint(387, 127), QPoint(64, 64), QPoint(150, 50), QPoint(352, 30), QPoint(300, 10)}) {
         QCOMPARE(QColor(shot.pixel(origin + p)), QColor(picture.pixel(p)));
     }
 }

@@ -77,8 +77,8 @@ bool WebEngineLoaded()
 QString NetWmState(QWidget* window)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
-                                          QStringLiteral("_NET_WM_STATE")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_STATE")});
     xprop.waitForFinished(10000);
     return QString::fromLocal8Bit(xprop.readAllStandardOutput());
 }
@@ -86,8 +86,8 @@ QString NetWmState(QWidget* window)
 bool MaximisedByWindowManager(QWidget* window)
 {
     const QString state = NetWmState(window);
-    return state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) &&
-           state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    return state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))
+           && state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
 // What the X server shows of a window.
@@ -195,10 +195,7 @@ void InfoWindowsX11Test::initTestCase()
     browser::SetBrowserModuleFile(QStringLiteral(ORVANE_BROWSER_MODULE));
 }
 
-void InfoWindowsX11Test::init()
-{
-    fixture_ = std::make_unique<InfoFixture>();
-}
+void InfoWindowsX11Test::init() { fixture_ = std::make_unique<InfoFixture>(); }
 
 void InfoWindowsX11Test::cleanup()
 {
@@ -317,8 +314,9 @@ void InfoWindowsX11Test::pageFromAddressOncePerCreation()
     QVERIFY(first);
     QCOMPARE(server_.requests("/updates.html"), before + 1);
     // Shown, not only loaded: the X server has the page's colour.
-    QTRY_COMPARE_WITH_TIMEOUT(QColor(ScreenShot(first).pixel(Control<QWidget>(first, "WebBrowser1")->geometry().center())),
-                              QColor(PageColour), PageTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        QColor(ScreenShot(first).pixel(Control<QWidget>(first, "WebBrowser1")->geometry().center())),
+        QColor(PageColour), PageTimeout);
 
     Control<QAction>(Main(), "mnuupdate")->trigger();
     QCOMPARE(OpenWindow<ui::UpdatesWindow>(), first);

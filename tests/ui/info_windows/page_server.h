@@ -70,9 +70,9 @@ private:
             page = pages_.value(path);
         }
         // No caching: each load must reach the server to be counted.
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n" +
-                      page.headers + "Connection: close\r\nContent-Length: " + QByteArray::number(page.body.size()) +
-                      "\r\n\r\n" + page.body);
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+                      + page.headers + "Connection: close\r\nContent-Length: " + QByteArray::number(page.body.size())
+                      + "\r\n\r\n" + page.body);
         socket->disconnectFromHost();
     }
 

@@ -45,10 +45,7 @@ QString Caption(const QWidget* widget)
     return QStringLiteral("(no caption)");
 }
 
-bool IsGrey(QRgb pixel)
-{
-    return (pixel & 0xFFFFFF) == 0xC0C0C0;
-}
+bool IsGrey(QRgb pixel) { return (pixel & 0xFFFFFF) == 0xC0C0C0; }
 
 // Pixels that are white, or nearly so where a glyph's edge is smoothed.
 int WhitePixels(const QImage& image, const QRect& area)
@@ -128,8 +125,8 @@ void LayoutTest::controlsAsLaidOut_data()
     QTest::addColumn<bool>("shown");
 
     const QString trebuchet = QStringLiteral("Trebuchet MS");
-    const auto row = [](const char* window, const char* name, const char* kind, const char* caption,
-                        const char* parent, QRect twips, const QString& family, qreal points, bool shown = true) {
+    const auto row = [](const char* window, const char* name, const char* kind, const char* caption, const char* parent,
+                        QRect twips, const QString& family, qreal points, bool shown = true) {
         QTest::addRow("%s.%s", window, name)
             << QString::fromLatin1(window) << QString::fromLatin1(kind) << QString::fromUtf8(caption)
             << QString::fromLatin1(parent) << twips << family << points << shown;
@@ -162,8 +159,7 @@ void LayoutTest::controlsAsLaidOut_data()
     row("Fmr1", "Label8", "QLabel", "Start Server right away?", "form", {120, 6360, 4215, 495}, trebuchet, 18);
     row("Fmr1", "opty2", "QRadioButton", "Yes", "form", {960, 6960, 855, 375}, trebuchet, 14.25);
     row("Fmr1", "Option1", "QRadioButton", "No", "form", {2280, 6960, 1095, 375}, trebuchet, 14.25);
-    row("Fmr1", "Command7", "QPushButton", "Save", "form", {240, 7560, 3615, 855}, QStringLiteral("MS Sans Serif"),
-        18);
+    row("Fmr1", "Command7", "QPushButton", "Save", "form", {240, 7560, 3615, 855}, QStringLiteral("MS Sans Serif"), 18);
 
     // Inside the frame, placed relative to it.
     row("Fmr1", "opt1", "QRadioButton", "Battle Creek", "Frame1", {120, 240, 1335, 375}, trebuchet, 8.25);
@@ -199,8 +195,7 @@ void LayoutTest::controlsAsLaidOut_data()
     row("Fmr1", "Command5", "QPushButton", "Create Map", "Frame1", {1560, 3600, 2655, 495}, trebuchet, 8.25);
 
     // The Message of the Day window.
-    row("frmmotd", "Label1", "QLabel", "Type Message of the Day here", "frmmotd", {360, 240, 6615, 735}, trebuchet,
-        24);
+    row("frmmotd", "Label1", "QLabel", "Type Message of the Day here", "frmmotd", {360, 240, 6615, 735}, trebuchet, 24);
     row("frmmotd", "txt1", "QPlainTextEdit", "", "frmmotd", {360, 960, 6615, 2175}, none, 0);
     row("frmmotd", "Command2", "QPushButton", "Open", "frmmotd", {360, 3360, 3015, 375}, none, 0);
     row("frmmotd", "Command1", "QPushButton", "Save", "frmmotd", {3960, 3360, 3015, 375}, none, 0);
@@ -273,9 +268,9 @@ void LayoutTest::menus()
                 line << item->objectName() + QLatin1Char('=') + item->text();
         seen << line.join(QLatin1Char(' '));
     }
-    QCOMPARE(seen, (QStringList{"mnufile &File mnunew=New mnusave=Save mnuexit=Exit",
-                                "mnuabout About mnuhelp=Help mnuabout2=About mnucredits=Credits",
-                                "mnuupdate Updates"}));
+    QCOMPARE(seen,
+             (QStringList{"mnufile &File mnunew=New mnusave=Save mnuexit=Exit",
+                          "mnuabout About mnuhelp=Help mnuabout2=About mnucredits=Credits", "mnuupdate Updates"}));
 }
 
 void LayoutTest::textBoxes_data()
@@ -284,15 +279,24 @@ void LayoutTest::textBoxes_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("masked");
     QTest::addColumn<QString>("accessibleName");
-    QTest::newRow("txt1") << "Fmr1" << "txt1" << false << "Init File";
-    QTest::newRow("txt1a") << "Fmr1" << "txt1a" << false << "Name";
-    QTest::newRow("txt2") << "Fmr1" << "txt2" << true << "Password";
-    QTest::newRow("txt3") << "Fmr1" << "txt3" << true << "Rcon";
-    QTest::newRow("txt4") << "Fmr1" << "txt4" << false << "Max Players";
-    QTest::newRow("txt5") << "Fmr1" << "txt5" << false << "Mapcycle Timeout";
-    QTest::newRow("txtc") << "Fmr1" << "txtc" << false << "Custom map name";
-    QTest::newRow("txtgametypes") << "Fmr1" << "txtgametypes" << false << "Game type";
-    QTest::newRow("motd txt1") << "frmmotd" << "txt1" << false << "Message of the Day";
+    QTest::newRow("txt1") << "Fmr1"
+                          << "txt1" << false << "Init File";
+    QTest::newRow("txt1a") << "Fmr1"
+                           << "txt1a" << false << "Name";
+    QTest::newRow("txt2") << "Fmr1"
+                          << "txt2" << true << "Password";
+    QTest::newRow("txt3") << "Fmr1"
+                          << "txt3" << true << "Rcon";
+    QTest::newRow("txt4") << "Fmr1"
+                          << "txt4" << false << "Max Players";
+    QTest::newRow("txt5") << "Fmr1"
+                          << "txt5" << false << "Mapcycle Timeout";
+    QTest::newRow("txtc") << "Fmr1"
+                          << "txtc" << false << "Custom map name";
+    QTest::newRow("txtgametypes") << "Fmr1"
+                                  << "txtgametypes" << false << "Game type";
+    QTest::newRow("motd txt1") << "frmmotd"
+                               << "txt1" << false << "Message of the Day";
 }
 
 void LayoutTest::textBoxes()
@@ -342,17 +346,20 @@ void LayoutTest::coloursAsDrawn()
         QVERIFY2(IsGrey(image.pixel(empty)), qPrintable(QString::number(image.pixel(empty), 16)));
 
     // Labels: white text on the grey showing through.
-    for (const QLabel* label : {Control<QLabel>(main, "Label1"), Control<QLabel>(main, "Label2"), Control<QLabel>(main, "Label8")}) {
+    for (const QLabel* label :
+         {Control<QLabel>(main, "Label1"), Control<QLabel>(main, "Label2"), Control<QLabel>(main, "Label8")}) {
         const QRect area = InParent(label, form);
         QVERIFY2(WhitePixels(image, area) > 20, qPrintable(label->objectName()));
         QVERIFY2(IsGrey(image.pixel(area.bottomRight() - QPoint(1, 1))), qPrintable(label->objectName()));
     }
     // Option buttons: white captions beside the mark.
-    for (const QRadioButton* option : {Control<QRadioButton>(main, "optyes2"), Control<QRadioButton>(main, "opty2"), Control<QRadioButton>(main, "opt1"), Control<QRadioButton>(main, "opt20")}) {
+    for (const QRadioButton* option : {Control<QRadioButton>(main, "optyes2"), Control<QRadioButton>(main, "opty2"),
+                                       Control<QRadioButton>(main, "opt1"), Control<QRadioButton>(main, "opt20")}) {
         QStyleOptionButton style;
         style.initFrom(option);
-        const QRect caption =
-            option->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, option).intersected(option->rect());
+        const QRect caption = option->style()
+                                  ->subElementRect(QStyle::SE_RadioButtonContents, &style, option)
+                                  .intersected(option->rect());
         QVERIFY2(WhitePixels(image, caption.translated(option->mapTo(form, QPoint(0, 0)))) > 5,
                  qPrintable(option->objectName()));
     }
@@ -391,15 +398,15 @@ void LayoutTest::layoutDumpAsPlaced()
         const QRect placed(control == form ? QPoint(0, 0) : control->mapTo(form, QPoint(0, 0)), control->size());
         const QRect printed(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
         QVERIFY2(printed == placed, qPrintable(QStringLiteral("%1 printed at %2,%3 %4x%5, placed at %6,%7 %8x%9")
-                                                    .arg(name)
-                                                    .arg(printed.x())
-                                                    .arg(printed.y())
-                                                    .arg(printed.width())
-                                                    .arg(printed.height())
-                                                    .arg(placed.x())
-                                                    .arg(placed.y())
-                                                    .arg(placed.width())
-                                                    .arg(placed.height())));
+                                                   .arg(name)
+                                                   .arg(printed.x())
+                                                   .arg(printed.y())
+                                                   .arg(printed.width())
+                                                   .arg(printed.height())
+                                                   .arg(placed.x())
+                                                   .arg(placed.y())
+                                                   .arg(placed.width())
+                                                   .arg(placed.height())));
         named.append(name);
     }
     // The form and its 56 controls, each once.

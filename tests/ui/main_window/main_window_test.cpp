@@ -39,14 +39,11 @@ QByteArray Lines(std::initializer_list<std::string_view> lines)
 }
 
 // The settings block of a blank form: lines 1 to 8.
-const QByteArray BlankSettings = Lines({"Sv_name \"\"", "Sv_password \"\"", "Sv_rcon_password \"\"", "sv_maxplayers ",
-                                        "sv_mapcycle_timeout ", "sv_public true", "sv_log_enabled 1",
-                                        "sv_log_echo_chat 1"});
+const QByteArray BlankSettings
+    = Lines({"Sv_name \"\"", "Sv_password \"\"", "Sv_rcon_password \"\"", "sv_maxplayers ", "sv_mapcycle_timeout ",
+             "sv_public true", "sv_log_enabled 1", "sv_log_echo_chat 1"});
 
-QByteArray Bytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
-}
+QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
 
 // Runs the operator's steps: "click NAME", "type NAME text…", "key NAME Return",
 // "menu NAME" (an item of the menu bar), "close NAME" (a top-level window).
@@ -151,10 +148,10 @@ void MainWindowTest::typicalUse()
 
     // (3) Ten lines.
     QVERIFY(desk.click(QStringLiteral("Command6")));
-    const QByteArray settings =
-        Lines({"Sv_name \"Blue Base\"", "Sv_password \"open sesame\"", "Sv_rcon_password \"r\"con\"",
-               "sv_maxplayers 16", "sv_mapcycle_timeout 5", "sv_public true", "sv_log_enabled 1",
-               "sv_log_echo_chat 1", "sv_friendly_fire 3", "sv_modt c:/motd"});
+    const QByteArray settings
+        = Lines({"Sv_name \"Blue Base\"", "Sv_password \"open sesame\"", "Sv_rcon_password \"r\"con\"",
+                 "sv_maxplayers 16", "sv_mapcycle_timeout 5", "sv_public true", "sv_log_enabled 1",
+                 "sv_log_echo_chat 1", "sv_friendly_fire 3", "sv_modt c:/motd"});
     QCOMPARE(Bytes(desk.script()), settings);
 
     // (4) Blood Gulch with CTF.
@@ -181,8 +178,8 @@ void MainWindowTest::operatorSteps_data()
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<bool>("saved");
 
-    QTest::newRow("at start Create Settings gives eight lines") << QStringList{"click Command6"} << BlankSettings
-                                                                << false;
+    QTest::newRow("at start Create Settings gives eight lines")
+        << QStringList{"click Command6"} << BlankSettings << false;
     QTest::newRow("at start Create Map changes nothing") << QStringList{"click Command5"} << QByteArray() << false;
     QTest::newRow("at start Save adds no final line") << QStringList{"click Command7"} << QByteArray() << true;
     QTest::newRow("a script typed by hand is saved unchanged")
@@ -190,12 +187,12 @@ void MainWindowTest::operatorSteps_data()
                        "type txt1 sv_public true ", "click Command7"}
         << Lines({"Sv_name \"by hand\"", "", "sv_public true "}) << true;
     QTest::newRow("answers of the three groups are kept")
-        << QStringList{"click optyes2", "click opty2", "click opt2",     "click cmd1",
+        << QStringList{"click optyes2",  "click opty2",    "click opt2",    "click cmd1",
                        "click Command6", "click Command5", "click Command7"}
         << BlankSettings + "\r\nsv_friendly_fire 3\r\nSv_mapcycle_add BloodGulch CTF\r\nsv_mapcycle_begin" << true;
     QTest::newRow("No replaces Yes within its group")
-        << QStringList{"click optyes2", "click opty2", "click optno2", "click Option1", "click Command6",
-                       "click Command7"}
+        << QStringList{"click optyes2", "click opty2",    "click optno2",
+                       "click Option1", "click Command6", "click Command7"}
         << BlankSettings + "\r\nsv_friendly_fire 1" << true;
     QTest::newRow("Save with Yes twice adds the final line twice")
         << QStringList{"click opty2", "click Command7", "click Command7"}
@@ -203,22 +200,22 @@ void MainWindowTest::operatorSteps_data()
     QTest::newRow("Create Settings drops the map lines")
         << QStringList{"click opt2", "click Command5", "click Command6"} << BlankSettings << false;
     QTest::newRow("New keeps map, answers and game type")
-        << QStringList{"type txt1a Blue Base", "click optyes2", "click opt2", "click cmd1", "click opty2",
-                       "click Command6", "menu mnunew", "click Command5", "click Command7"}
+        << QStringList{"type txt1a Blue Base", "click optyes2", "click opt2",     "click cmd1",    "click opty2",
+                       "click Command6",       "menu mnunew",   "click Command5", "click Command7"}
         << QByteArray("\r\nSv_mapcycle_add BloodGulch CTF\r\nsv_mapcycle_begin") << true;
     QTest::newRow("New empties the fields and clears the motd flag")
-        << QStringList{"type txt1a Blue Base", "type txt2 pw", "type txt3 rc", "type txt4 16", "type txt5 5",
-                       "click optyes2", "click Command8", "close frmmotd", "menu mnunew", "click Command6"}
+        << QStringList{"type txt1a Blue Base", "type txt2 pw",   "type txt3 rc",  "type txt4 16", "type txt5 5",
+                       "click optyes2",        "click Command8", "close frmmotd", "menu mnunew",  "click Command6"}
         << BlankSettings + "\r\nsv_friendly_fire 3" << false;
     QTest::newRow("Set Motd, closed without saving, still gives the motd line")
         << QStringList{"click Command8", "close frmmotd", "click Command6"} << BlankSettings + "\r\nsv_modt c:/motd"
         << false;
     QTest::newRow("after New the motd line needs Set Motd again")
-        << QStringList{"click Command8", "close frmmotd", "menu mnunew", "click Command8", "close frmmotd",
-                       "click Command6"}
+        << QStringList{"click Command8", "close frmmotd", "menu mnunew",
+                       "click Command8", "close frmmotd", "click Command6"}
         << BlankSettings + "\r\nsv_modt c:/motd" << false;
     QTest::newRow("the six quick game types")
-        << QStringList{"click opt19", "click cmd1",     "click Command5", "click cmd2",     "click Command5",
+        << QStringList{"click opt19",    "click cmd1",     "click Command5", "click cmd2",     "click Command5",
                        "click Command1", "click Command5", "click Command2", "click Command5", "click Command3",
                        "click Command5", "click Command4", "click Command5"}
         << Lines({"", "Sv_mapcycle_add Wizard CTF", "Sv_mapcycle_add Wizard Slayer",
@@ -226,7 +223,7 @@ void MainWindowTest::operatorSteps_data()
                   "Sv_mapcycle_add Wizard King", "Sv_mapcycle_add Wizard Oddball"})
         << false;
     QTest::newRow("typing into the game type box has no effect")
-        << QStringList{"type txtgametypes Team King", "click opt1", "click Command5", "click cmd2",
+        << QStringList{"type txtgametypes Team King",   "click opt1",    "click Command5", "click cmd2",
                        "type txtgametypes Classic CTF", "click Command5"}
         << Lines({"", "Sv_mapcycle_add BeaverCreek ", "Sv_mapcycle_add BeaverCreek Slayer"}) << false;
     QTest::newRow("a custom map empties its box after its line")
@@ -311,8 +308,8 @@ void MainWindowTest::saveButtonAndFileSaveAreOneOperation()
             return Result{};
         QString failed;
         if (!Run(desk,
-                 {"type txt1a Blue Base", "click Command6", "click opt5", "click cmd2", "click Command5",
-                  "click opty2", save, save},
+                 {"type txt1a Blue Base", "click Command6", "click opt5", "click cmd2", "click Command5", "click opty2",
+                  save, save},
                  failed))
             return Result{};
         return Result{Bytes(desk.script()), desk.initFile(), desk.system.calls.size(), desk.messages.messages.size()};
@@ -494,7 +491,8 @@ void MainWindowTest::scriptBoxShowsLineBreaks()
     testing::TypeInto(Control<QPlainTextEdit>(desk.window.data(), "txt1"), QString::fromUtf8("caf\u00e9\u00a0bar"));
     QCOMPARE(desk.script(), std::string("\r\nSv_mapcycle_add BloodGulch \r\ncaf\u00e9\u00a0bar"));
     QVERIFY(desk.click(QStringLiteral("Command7")));
-    QCOMPARE(desk.initFile(), QByteArray("\r\nSv_mapcycle_add BloodGulch \r\ncaf\xe9\xa0" "bar"));
+    QCOMPARE(desk.initFile(), QByteArray("\r\nSv_mapcycle_add BloodGulch \r\ncaf\xe9\xa0"
+                                         "bar"));
 }
 
 // The load step reaches the desktop before the window is first shown, and
@@ -535,11 +533,20 @@ void MainWindowTest::focusAndTabOrder()
     QStringList order{"txt1", "txt1a", "txt2", "txt3", "txt4", "txt5"};
     for (int i = 1; i <= 19; ++i)
         order << QStringLiteral("opt%1").arg(i);
-    order << "cmd1" << "cmd2";
+    order << "cmd1"
+          << "cmd2";
     for (int i = 1; i <= 7; ++i)
         order << QStringLiteral("Command%1").arg(i);
-    order << "txtc" << "opt20" << "txtgametypes" << "cmdGametype" << "opty2" << "optyes2" << "optno2"
-          << "Command8" << "Option1" << "Command9";
+    order << "txtc"
+          << "opt20"
+          << "txtgametypes"
+          << "cmdGametype"
+          << "opty2"
+          << "optyes2"
+          << "optno2"
+          << "Command8"
+          << "Option1"
+          << "Command9";
     QStringList chain;
     QWidget* widget = Control<QPlainTextEdit>(desk.window.data(), "txt1");
     do {

@@ -276,8 +276,8 @@ void X11Test::shownAgainComesForward_data()
     const struct {
         const char* button;
         const char* form;
-    } windows[] = {{"Command8", "frmmotd"},  {"cmdGametype", "fmrgametypes"}, {"Command9", "fmrmaps"},
-                   {"mnuabout2", "fmr2"},    {"mnucredits", "frmcredits"},    {"mnuupdate", "Form1"}};
+    } windows[] = {{"Command8", "frmmotd"}, {"cmdGametype", "fmrgametypes"}, {"Command9", "fmrmaps"},
+                   {"mnuabout2", "fmr2"},   {"mnucredits", "frmcredits"},    {"mnuupdate", "Form1"}};
     for (const auto& window : windows) {
         QTest::addRow("%s behind the main window", window.form)
             << QString::fromLatin1(window.button) << QString::fromLatin1(window.form) << false;
@@ -296,9 +296,8 @@ void X11Test::shownAgainComesForward()
 
     Desk desk;
     QVERIFY(desk.show());
-    const auto show = [&] {
-        return button.startsWith(QLatin1String("mnu")) ? desk.chooseMenuItem(button) : desk.click(button);
-    };
+    const auto show
+        = [&] { return button.startsWith(QLatin1String("mnu")) ? desk.chooseMenuItem(button) : desk.click(button); };
     QVERIFY(show());
     QPointer<QWidget> window;
     QTRY_VERIFY((window = testing::OpenWindow(form)));
@@ -462,8 +461,8 @@ void X11Test::screenshots()
     Desk desk;
     QVERIFY(desk.show());
     QString failed;
-    for (const auto& [name, text] : {std::pair{"txt1a", "Blue Base"}, {"txt2", "secret"}, {"txt4", "16"},
-                                     {"txt5", "5"}})
+    for (const auto& [name, text] :
+         {std::pair{"txt1a", "Blue Base"}, {"txt2", "secret"}, {"txt4", "16"}, {"txt5", "5"}})
         QVERIFY(desk.type(QString::fromLatin1(name), QString::fromLatin1(text)));
     for (const char* name : {"optyes2", "Command6", "opt2", "cmd1", "Command5", "opty2", "Command8"})
         QVERIFY2(desk.click(QString::fromLatin1(name)), name);

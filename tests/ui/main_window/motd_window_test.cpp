@@ -38,8 +38,7 @@ private:
     // Set Motd, and the window it opens.
     ui::MotdWindow* openWindow()
     {
-        if (!desk->click(QStringLiteral("Command8")) || !desk->motd()
-            || !QTest::qWaitForWindowExposed(desk->motd()))
+        if (!desk->click(QStringLiteral("Command8")) || !desk->motd() || !QTest::qWaitForWindowExposed(desk->motd()))
             return nullptr;
         return desk->motd();
     }

@@ -123,19 +123,22 @@ private:
 
 void ScriptBoxTest::operationShowsNewestLineAndUndoesInOneStep_data()
 {
-    QTest::addColumn<QString>("name");          // typed into Name first
-    QTest::addColumn<QStringList>("clicks");    // before the operation: its settings
-    QTest::addColumn<QString>("operation");     // a button, or a menu item
+    QTest::addColumn<QString>("name");        // typed into Name first
+    QTest::addColumn<QStringList>("clicks");  // before the operation: its settings
+    QTest::addColumn<QString>("operation");   // a button, or a menu item
     QTest::addColumn<QString>("newestLine");
 
-    QTest::newRow("Create Map") << "" << QStringList{"opt2", "cmd1"} << "Command5" << "Sv_mapcycle_add BloodGulch CTF";
+    QTest::newRow("Create Map") << "" << QStringList{"opt2", "cmd1"} << "Command5"
+                                << "Sv_mapcycle_add BloodGulch CTF";
     QTest::newRow("Create Settings, the map cycle replaced") << "" << QStringList{"optno2"} << "Command6"
                                                              << "sv_friendly_fire 1";
     // Shown in two parts, around the name message; undone as one.
     QTest::newRow("Create Settings with the name message") << "Pellwin" << QStringList{"optno2"} << "Command6"
                                                            << "sv_friendly_fire 1";
-    QTest::newRow("Save adding the final line") << "" << QStringList{"opty2"} << "Command7" << "sv_mapcycle_begin";
-    QTest::newRow("New") << "" << QStringList{} << "mnunew" << "";
+    QTest::newRow("Save adding the final line") << "" << QStringList{"opty2"} << "Command7"
+                                                << "sv_mapcycle_begin";
+    QTest::newRow("New") << "" << QStringList{} << "mnunew"
+                         << "";
 }
 
 // Sixty lines fill the box past its bottom; the operation's newest line is
@@ -188,13 +191,12 @@ void ScriptBoxTest::lineBreaksReadBackAsCrLf_data()
     QTest::newRow("U+FDD0 and U+FDD1") << "pasted" << std::string("a\uFDD0b\uFDD1c") << std::string("a\r\nb\r\nc");
     // So many lines are held in blocks of a hundred, joined by line separators.
     QTest::newRow("1 500 lines") << "pasted" << MapCycle(1500) << MapCycle(1500);
-    QTest::newRow("1 500 empty lines") << "pasted" << std::string(1500 * 2, '\n')
-                                       << [] {
-                                              std::string s;
-                                              for (int i = 0; i < 3000; ++i)
-                                                  s += "\r\n";
-                                              return s;
-                                          }();
+    QTest::newRow("1 500 empty lines") << "pasted" << std::string(1500 * 2, '\n') << [] {
+        std::string s;
+        for (int i = 0; i < 3000; ++i)
+            s += "\r\n";
+        return s;
+    }();
 }
 
 void ScriptBoxTest::lineBreaksReadBackAsCrLf()
@@ -307,8 +309,8 @@ void ScriptBoxTest::lineTooLongForTheBoxIsRefused()
     const QString text = desk->messages.messages[0].text;
     QVERIFY2(text.contains(QLocale().toString(ui::ScriptBox::LongestLine)), qPrintable(text));
     // The line's own length: the one character too many.
-    const QRegularExpressionMatch length =
-        QRegularExpression(QStringLiteral("is ([0-9,. \u00a0]+) characters long")).match(text);
+    const QRegularExpressionMatch length
+        = QRegularExpression(QStringLiteral("is ([0-9,. \u00a0]+) characters long")).match(text);
     QVERIFY2(length.hasMatch(), qPrintable(text));
     QVERIFY(QLocale().toLongLong(length.captured(1)) > ui::ScriptBox::LongestLine);
 }

@@ -56,11 +56,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("gameType");
-        QTest::newRow("a catalogue name") << "Team King" << "\"Team King\"";
-        QTest::newRow("a name not in the list") << "Capture the Hill" << "\"Capture the Hill\"";
-        QTest::newRow("one word is quoted too") << "Race" << "\"Race\"";
-        QTest::newRow("an empty box") << "" << "\"\"";
-        QTest::newRow("blanks are kept") << " King " << "\" King \"";
+        QTest::newRow("a catalogue name") << "Team King"
+                                          << "\"Team King\"";
+        QTest::newRow("a name not in the list") << "Capture the Hill"
+                                                << "\"Capture the Hill\"";
+        QTest::newRow("one word is quoted too") << "Race"
+                                                << "\"Race\"";
+        QTest::newRow("an empty box") << ""
+                                      << "\"\"";
+        QTest::newRow("blanks are kept") << " King "
+                                         << "\" King \"";
         QTest::newRow("beyond ASCII") << QStringLiteral("\u00dcberfall") << QStringLiteral("\"\u00dcberfall\"");
     }
     void submitQuotesTheTextForTheGameTypeAndShowsItBare()
@@ -85,7 +90,8 @@ private slots:
         QCOMPARE(Control<QLineEdit>(picker_, "txt1")->text(), QStringLiteral("Team Slayer"));
         QVERIFY(testing::Click(Control<QPushButton>(picker_, "Command1")));
         const QString picked = Control<QLabel>(main_, "lbltype")->text();
-        QVERIFY(testing::Click(Control<QPushButton>(main_, "Command1")));  // the main window's Team Slayer button gives the same
+        QVERIFY(testing::Click(
+            Control<QPushButton>(main_, "Command1")));  // the main window's Team Slayer button gives the same
         QCOMPARE(Control<QLabel>(main_, "lbltype")->text(), picked);
 
         ClickListItem(Control<QListWidget>(picker_, "List1"), QStringLiteral("Crazy King"));
@@ -116,14 +122,16 @@ private slots:
         QCOMPARE(Control<QLineEdit>(main_, "txtgametypes")->text(), QStringLiteral("CTF"));
         QVERIFY(testing::Click(Control<QPushButton>(main_, "cmd1")));
         QCOMPARE(Control<QLabel>(main_, "lbltype")->text(), QStringLiteral("CTF"));
-        QCOMPARE(Control<QLineEdit>(main_, "txtgametypes")->text(), QStringLiteral("CTF"));  // the quick buttons leave it alone
+        QCOMPARE(Control<QLineEdit>(main_, "txtgametypes")->text(),
+                 QStringLiteral("CTF"));  // the quick buttons leave it alone
     }
 
     void focusStartsInTheBoxAndTabsInFormOrder()
     {
         picker_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(picker_));
-        const QList<QWidget*> order{Control<QLineEdit>(picker_, "txt1"), Control<QPushButton>(picker_, "Command1"), Control<QListWidget>(picker_, "List1"), Control<QLineEdit>(picker_, "txt1")};
+        const QList<QWidget*> order{Control<QLineEdit>(picker_, "txt1"), Control<QPushButton>(picker_, "Command1"),
+                                    Control<QListWidget>(picker_, "List1"), Control<QLineEdit>(picker_, "txt1")};
         QCOMPARE(QApplication::focusWidget(), order.first());
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -33,15 +33,9 @@ using ui::MapFinder;
 
 namespace {
 
-QString Reason(std::errc code)
-{
-    return QString::fromLocal8Bit(std::make_error_code(code).message());
-}
+QString Reason(std::errc code) { return QString::fromLocal8Bit(std::make_error_code(code).message()); }
 
-QString Native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The root of the drive the test's tree is on: "/" on Linux, a drive
 // letter's root ("C:/") on Windows.
@@ -138,18 +132,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("handedOn");
-        QTest::newRow("map") << "bloodgulch.map" << "bloodgulch";
-        QTest::newRow("longer ending") << "old.map.bak" << "old.map";
-        QTest::newRow("only the ending") << ".map" << "";
-        QTest::newRow("upper case") << "BIG.MAP" << "BIG";
+        QTest::newRow("map") << "bloodgulch.map"
+                             << "bloodgulch";
+        QTest::newRow("longer ending") << "old.map.bak"
+                                       << "old.map";
+        QTest::newRow("only the ending") << ".map"
+                                         << "";
+        QTest::newRow("upper case") << "BIG.MAP"
+                                    << "BIG";
         // Characters, not bytes: é is two bytes in UTF-8, the emoji two UTF-16 units.
         QTest::newRow("accented") << QStringLiteral("caf\u00e9.map") << QStringLiteral("caf\u00e9");
         QTest::newRow("accent in the ending") << QStringLiteral("x.m\u00e1p") << "x";
-        QTest::newRow("outside the BMP in the ending")
-            << QString::fromUtf8("a.ma\xF0\x9F\x97\xBA") << "a";
-        QTest::newRow("outside the BMP before it") << QString::fromUtf8("\xF0\x9F\x97\xBA.map")
-                                                     << QString::fromUtf8("\xF0\x9F\x97\xBA");
-        QTest::newRow("shorter than four") << "map" << "";
+        QTest::newRow("outside the BMP in the ending") << QString::fromUtf8("a.ma\xF0\x9F\x97\xBA") << "a";
+        QTest::newRow("outside the BMP before it")
+            << QString::fromUtf8("\xF0\x9F\x97\xBA.map") << QString::fromUtf8("\xF0\x9F\x97\xBA");
+        QTest::newRow("shorter than four") << "map"
+                                           << "";
     }
     void lastFourCharacters()
     {
@@ -163,12 +161,20 @@ private slots:
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter with label") << "C:/" << "SYSTEM" << "c: [SYSTEM]";
-        QTest::newRow("letter without") << "D:/" << "" << "d:";
-        QTest::newRow("root") << "/" << "" << Native("/");
-        QTest::newRow("root with label") << "/" << "rootfs" << Native("/") + " [rootfs]";
-        QTest::newRow("mount point") << "/media/usb" << "MAPS" << Native("/media/usb") + " [MAPS]";
-        QTest::newRow("mount point with slash") << "/mnt/games/" << "" << Native("/mnt/games");
+        QTest::newRow("letter with label") << "C:/"
+                                           << "SYSTEM"
+                                           << "c: [SYSTEM]";
+        QTest::newRow("letter without") << "D:/"
+                                        << ""
+                                        << "d:";
+        QTest::newRow("root") << "/"
+                              << "" << Native("/");
+        QTest::newRow("root with label") << "/"
+                                         << "rootfs" << Native("/") + " [rootfs]";
+        QTest::newRow("mount point") << "/media/usb"
+                                     << "MAPS" << Native("/media/usb") + " [MAPS]";
+        QTest::newRow("mount point with slash") << "/mnt/games/"
+                                                << "" << Native("/mnt/games");
     }
     void driveText()
     {
@@ -204,7 +210,8 @@ private slots:
         QVERIFY(Control<ui::DriveList>(w, "Drive1")->currentIndex() >= 0);
         const QString root = Control<ui::DriveList>(w, "Drive1")->drive();
         QVERIFY2(at("maps").startsWith(root), qPrintable(root));
-        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentText(), drives.at(Control<ui::DriveList>(w, "Drive1")->currentIndex()).text);
+        QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentText(),
+                 drives.at(Control<ui::DriveList>(w, "Drive1")->currentIndex()).text);
     }
 
     void fileListShowsMapFilesSortedByName()
@@ -220,11 +227,16 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("handedOn");
-        QTest::newRow("bloodgulch.map") << "bloodgulch.map" << "bloodgulch";
-        QTest::newRow("old.map.bak") << "old.map.bak" << "old.map";
-        QTest::newRow(".map") << ".map" << "";
-        QTest::newRow("BIG.MAP") << "BIG.MAP" << "BIG";
-        QTest::newRow("notes.mapping") << "notes.mapping" << "notes.map";
+        QTest::newRow("bloodgulch.map") << "bloodgulch.map"
+                                        << "bloodgulch";
+        QTest::newRow("old.map.bak") << "old.map.bak"
+                                     << "old.map";
+        QTest::newRow(".map") << ".map"
+                              << "";
+        QTest::newRow("BIG.MAP") << "BIG.MAP"
+                                 << "BIG";
+        QTest::newRow("notes.mapping") << "notes.mapping"
+                                       << "notes.map";
     }
     void clickingAFileHandsOnItsNameLessFourCharacters()
     {
@@ -333,7 +345,8 @@ private slots:
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 0);
         DoubleClickDirectory(Control<ui::DirectoryList>(w, "Dir1"), QStringLiteral("maps"));
         QCOMPARE(Control<ui::DriveList>(w, "Drive1")->currentIndex(), 1);
-        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(), Native(at("maps")));  // a directory change, not a drive change
+        QCOMPARE(Control<QLineEdit>(w, "txtfilename")->text(),
+                 Native(at("maps")));  // a directory change, not a drive change
         // So the root drive can be chosen again straight away.
         Control<ui::DriveList>(w, "Drive1")->setCurrentIndex(0);
         QCOMPARE(Control<ui::DirectoryList>(w, "Dir1")->path(), Native(RootDrive()));
@@ -546,12 +559,13 @@ private slots:
         QVERIFY(QDir(at("maps/custom")).removeRecursively());
         window_ = std::make_unique<MapFinder>(*context_, nullptr);
         QCOMPARE(messages_->messages.size(), 1);
-        QCOMPARE(messages_->messages.first().text,
-                 QStringLiteral("The current directory cannot be read: %1.")
-                     .arg(Reason(std::errc::no_such_file_or_directory)));
+        QCOMPARE(messages_->messages.first().text, QStringLiteral("The current directory cannot be read: %1.")
+                                                       .arg(Reason(std::errc::no_such_file_or_directory)));
         QCOMPARE(Control<ui::DriveList>(window_.get(), "Drive1")->currentIndex(), 0);
-        QCOMPARE(Control<ui::DirectoryList>(window_.get(), "Dir1")->path(), Native(Control<ui::DriveList>(window_.get(), "Drive1")->drives().first().root));
-        QCOMPARE(Control<ui::FileList>(window_.get(), "File1")->path(), Control<ui::DirectoryList>(window_.get(), "Dir1")->path());
+        QCOMPARE(Control<ui::DirectoryList>(window_.get(), "Dir1")->path(),
+                 Native(Control<ui::DriveList>(window_.get(), "Drive1")->drives().first().root));
+        QCOMPARE(Control<ui::FileList>(window_.get(), "File1")->path(),
+                 Control<ui::DirectoryList>(window_.get(), "Dir1")->path());
     }
 
     // ---- focus ---------------------------------------------------------------
@@ -562,7 +576,9 @@ private slots:
         QVERIFY(w);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        const QList<QWidget*> order{Control<ui::DriveList>(w, "Drive1"), Control<ui::DirectoryList>(w, "Dir1"), Control<ui::FileList>(w, "File1"), Control<QLineEdit>(w, "txtfilename"), Control<QPushButton>(w, "Command1"), Control<ui::DriveList>(w, "Drive1")};
+        const QList<QWidget*> order{Control<ui::DriveList>(w, "Drive1"), Control<ui::DirectoryList>(w, "Dir1"),
+                                    Control<ui::FileList>(w, "File1"),   Control<QLineEdit>(w, "txtfilename"),
+                                    Control<QPushButton>(w, "Command1"), Control<ui::DriveList>(w, "Drive1")};
         QCOMPARE(QApplication::focusWidget(), order.first());
         for (qsizetype i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -89,8 +89,8 @@ inline void MakeMapTree(const QString& root)
     QVERIFY(dir.mkpath(QStringLiteral("empty")));
     QVERIFY(dir.mkpath(QStringLiteral("maps/custom/deep")));
     QVERIFY(dir.mkpath(QStringLiteral("maps/folder.map")));
-    for (const char* name : {"bloodgulch.map", "old.map.bak", ".map", "BIG.MAP", "alpha.map", "zulu.Map",
-                             "readme.txt", "notes.mapping", "map", "maps.txt", "x.ma p"})
+    for (const char* name : {"bloodgulch.map", "old.map.bak", ".map", "BIG.MAP", "alpha.map", "zulu.Map", "readme.txt",
+                             "notes.mapping", "map", "maps.txt", "x.ma p"})
         MakeFile(dir.filePath(QStringLiteral("maps/") + QString::fromLatin1(name)));
     MakeFile(dir.filePath(QStringLiteral("maps/custom/deep/orbital.map")));
 }

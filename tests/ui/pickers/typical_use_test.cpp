@@ -68,7 +68,8 @@ private slots:
         QVERIFY(testing::Click(Control<QPushButton>(main_, "Command9")));
         QCOMPARE(OpenWindow<ui::MapFinder>(), finder.data());
         QCOMPARE(OpenCount<ui::MapFinder>(), 1);
-        QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(), QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
+        QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(),
+                 QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
         QCOMPARE(Control<QLineEdit>(finder, "txtfilename")->text(), QStringLiteral("bloodgulch"));
     }
 
@@ -86,12 +87,14 @@ private slots:
         // A directory change and Submit copy the directory's path.
         DoubleClickDirectory(Control<ui::DirectoryList>(finder, "Dir1"), QStringLiteral("maps"));
         QVERIFY(testing::Click(Control<QPushButton>(finder, "Command1")));
-        QCOMPARE(Control<QLineEdit>(main_, "txtc")->text(), QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
+        QCOMPARE(Control<QLineEdit>(main_, "txtc")->text(),
+                 QDir::toNativeSeparators(fixture_->path(QStringLiteral("tree/maps"))));
 
         // A drive change leaves the drive's text, not the directory's path.
         const QString customRoot = fixture_->path(QStringLiteral("tree/maps/custom"));
         const QString customText = ui::DriveText(customRoot, QStringLiteral("CUSTOM"));
-        Control<ui::DriveList>(finder, "Drive1")->setDrives({{QStringLiteral("/"), QStringLiteral("/")}, {customRoot, customText}});
+        Control<ui::DriveList>(finder, "Drive1")
+            ->setDrives({{QStringLiteral("/"), QStringLiteral("/")}, {customRoot, customText}});
         Control<ui::DriveList>(finder, "Drive1")->showDriveOf(Control<ui::DirectoryList>(finder, "Dir1")->path());
         Control<ui::DriveList>(finder, "Drive1")->setCurrentIndex(1);
         QCOMPARE(Control<ui::DirectoryList>(finder, "Dir1")->path(), QDir::toNativeSeparators(customRoot));
@@ -215,7 +218,8 @@ private slots:
         QCOMPARE(fixture_->system.calls.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(fixture_->system.calls.front().path), initFile);
         QCOMPARE(fixture_->messages.messages.size(), 1);  // nothing since "File Saved!"
-        QCOMPARE(Control<QPlainTextEdit>(main_, "txt1")->toPlainText().toUtf8(), QByteArray(expected).replace("\r\n", "\n"));
+        QCOMPARE(Control<QPlainTextEdit>(main_, "txt1")->toPlainText().toUtf8(),
+                 QByteArray(expected).replace("\r\n", "\n"));
     }
 };
 
