@@ -28,6 +28,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -459,6 +461,75 @@ size_t qHash(const FitKey& key, size_t seed = 0)
                       key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout, key.dpr);
 }
 
+// The lines a wrapped caption is broken into in this font at this width,
+// as a label breaks them: where each begins.
+QList<int> LineStarts(const QFont& font, qreal width, const QString& text)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// How many whole pixels of the window a left-aligned label's lines must be
+// set in so that no first letter reaches into the pixel its letters keep
+// from the label's edge; 0 where none is needed or the lines, set in and
+// moved down as far (a label indents its top as well), would no longer fit
+// or, wrapped, would break elsewhere. The caption's area and limits as key
+// has them, in the window's pixels.
+int IndentKeepingLetters(const FitKey& key, const QFont& font, qreal dpr)
+{
+    const QFontMetricsF metrics(OnDevice(font, dpr));
+    const bool wraps = key.layout >> 16;
+    // The first letter of each line: for a wrapped caption, as the window breaks it.
+    const QList<int> starts = wraps ? LineStarts(font, key.area.width(), key.text) : QList<int>{0};
+    qreal bearing = 0;
+    for (qsizetype l = 0; l < starts.size(); ++l) {
+        const qsizetype end = l + 1 < starts.size() ? starts[l + 1] : key.text.size();
+        const QString line = key.text.mid(starts[l], end - starts[l]);
+        const QRectF letters = metrics.tightBoundingRect(line);
+        if (!letters.isEmpty())
+            bearing = l == 0 ? letters.left() : std::min(bearing, letters.left());
+    }
+    const qreal begins = key.area.left() * dpr;
+#ifdef Q_OS_WIN
+    // Windows' font engine sets a line on the whole pixel at or left of
+    // where it begins, and at a scaled size may smooth a letter's edge a
+    // pixel beyond the bounds it reports.
+    const qreal reaches = std::floor(begins) + bearing - 1;
+#else
+    const qreal reaches = begins + bearing;
+#endif
+    const int indent = static_cast<int>(std::ceil((std::round(key.limits.left() * dpr) - FaintReach - reaches) / dpr));
+    if (indent <= 0)
+        return 0;
+    if (!wraps) {
+        const bool fits
+            = begins + indent * dpr + metrics.horizontalAdvance(key.text) <= key.limits.right() * dpr
+              && (key.area.top() + indent) * dpr + metrics.ascent() + metrics.descent() <= key.limits.bottom() * dpr;
+        return fits ? indent : 0;
+    }
+    // Wrapped: the same lines at the narrower width, in the window and as
+    // measured, and the block still inside the limits as the fitting judged it.
+    const CaptionArea device = OnDevice(CaptionArea{key.text, key.area, key.limits, {}, true}, dpr);
+    const QRectF narrower = device.area.adjusted(indent * dpr, indent * dpr, 0, 0);
+    const QRectF block = metrics.boundingRect(narrower, Qt::TextWordWrap | Qt::AlignLeft, key.text);
+    const bool same = LineStarts(font, key.area.width() - indent, key.text) == starts
+                      && LineStarts(OnDevice(font, dpr), narrower.width(), key.text)
+                             == LineStarts(OnDevice(font, dpr), device.area.width(), key.text);
+    const bool inside
+        = block.right() <= device.limits.right() && block.bottom() - metrics.descent() <= device.limits.bottom();
+    return same && inside ? indent : 0;
+}
+
 // Fits a set of like controls into one font; a control alone is a set of one.
 void FitSet(const QList<QWidget*>& controls)
 {
@@ -501,30 +572,15 @@ void FitSet(const QList<QWidget*>& controls)
             control->setFont(*known);
     // On a scaled desktop a line set at a label's left edge may begin at a
     // fraction of a device pixel, and its first letter reach left of where
-    // the line begins: the label then sets its line further in, by whole
-    // pixels of the window, where the line still fits.
+    // the line begins: the label then sets its lines further in, by whole
+    // pixels of the window, where they still fit.
     if (dpr == 1)
         return;
     for (qsizetype i = 0; i < captioned.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(captioned[i]);
-        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) || keys[i].layout >> 16)
+        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)))
             continue;
-        const QFontMetricsF metrics(OnDevice(*known, dpr));
-        const qreal begins = keys[i].area.left() * dpr;
-        qreal reaches = begins + metrics.tightBoundingRect(keys[i].text).left();
-#ifdef Q_OS_WIN
-        // Windows' font engine sets the line on the whole pixel at or left
-        // of where it begins, and at a scaled size may smooth a letter's
-        // edge a pixel beyond the bounds it reports.
-        reaches = std::floor(begins) + metrics.tightBoundingRect(keys[i].text).left() - 1;
-#endif
-        const int indent
-            = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - FaintReach - reaches) / dpr));
-        // The label moves its line down by as much: where there is space.
-        if (indent > 0
-            && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
-            && (keys[i].area.top() + indent) * dpr + metrics.ascent() + metrics.descent()
-                   <= keys[i].limits.bottom() * dpr)
+        if (const int indent = IndentKeepingLetters(keys[i], *known, dpr); indent > 0)
             label->setIndent(indent);
     }
 }

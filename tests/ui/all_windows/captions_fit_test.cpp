@@ -80,8 +80,6 @@ const struct {
     {"frmcredits.Label2", 0, false,
      "Tansy, set a pixel in to keep its T out of the margin, is drawn with its T's bar two device pixels longer "
      "than the same text unclipped at every start the test tries (not set in, it matches at 125 %)"},
-    {"fmr2.Label1", 150, false,
-     "a wrapped line's first letter a pixel into the label's margin: the label draws its words itself, with no indent"},
 };
 
 // Why the caption is known to be drawn out of place here; null where it is not.
