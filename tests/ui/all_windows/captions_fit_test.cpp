@@ -74,12 +74,9 @@ const struct {
     bool carriedFacesOnly;
     const char* seen;
 } KnownOutOfPlace[] = {
-    {"Fmr1.Command9", 0, false,
-     "Find Maps' letters take 12 rows at 125 % and 14 at 150 % at the smallest size a caption is lowered to (6 pt), "
-     "where its low button has 11 and 13"},
-    {"frmcredits.Label2", 0, false,
-     "Tansy, set a pixel in to keep its T out of the margin, is drawn with its T's bar two device pixels longer "
-     "than the same text unclipped at every start the test tries (not set in, it matches at 125 %)"},
+    {"frmcredits.lbl3", 150, false,
+     "Tester-Fennick is drawn two device pixels narrower than the same text unclipped: its line is taller than the "
+     "label's box, so the label clips it to the box, and the clip takes the edge of a letter"},
 };
 
 // Why the caption is known to be drawn out of place here; null where it is not.
