@@ -75,8 +75,8 @@ const struct {
     const char* seen;
 } KnownOutOfPlace[] = {
     {"frmcredits.lbl3", 150, false,
-     "Tester-Fennick is drawn two device pixels narrower than the same text unclipped: its line is taller than the "
-     "label's box, so the label clips it to the box, and the clip takes the edge of a letter"},
+     "Tester-Fennick is drawn two device pixels narrower than the same text unclipped at every start the test tries; "
+     "its line (28 pixels) is taller than the label's box (23), so the label clips its drawing to the box"},
 };
 
 // Why the caption is known to be drawn out of place here; null where it is not.
