@@ -99,8 +99,10 @@ inline Ink UnclippedInk(const QString& text, const QFont& font, const QColor& pe
     QPainter painter(&drawn);
     painter.setFont(font);
     painter.setPen(pen);
+    // Not clipped to the box: a line taller than its box (the box is the
+    // font's height in whole pixels) would lose the edges of its letters.
     painter.drawText(QRect(margin + shift.x(), margin + shift.y(), width, size.height() - 2 * margin - shift.y()),
-                     Qt::AlignLeft | Qt::AlignTop | (wrapWidth > 0 ? Qt::TextWordWrap : 0), text);
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | (wrapWidth > 0 ? Qt::TextWordWrap : 0), text);
     painter.end();
     drawn.setDevicePixelRatio(1);
     return InkOf(drawn, plain, plain.rect());

@@ -28,6 +28,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,8 +76,10 @@ QString NarrowCutOf(const QString& face)
 // How far into a pixel row a smoothed edge may reach and leave it only faintly coloured.
 constexpr qreal FaintReach = 0.4;
 
-// The smallest size a caption is lowered to.
+// The smallest size a caption is lowered to...
 constexpr qreal SmallestPoints = 6.0;
+// ...unless no size down to it draws the caption whole: then as far as this.
+constexpr qreal LastResortPoints = 4.5;
 
 // Where a caption is set: where the style lays it out (area), and where its
 // letters must stay (a pixel inside the control's content: a label's
@@ -130,12 +134,29 @@ struct Measures {
     qreal capHeight = 0;
     qreal placedAscent = 0;
     qreal placedHeight = 0;
+    qreal dpr = 1;
 };
 
 Measures MeasuresOf(const QFontMetricsF& device, const QFontMetricsF& window, qreal dpr, const QString& text)
 {
-    return {device.horizontalAdvance(text), device.ascent(),      device.descent(), device.height(), device.capHeight(),
-            window.ascent() * dpr,          window.height() * dpr};
+    return {device.horizontalAdvance(text),
+            device.ascent(),
+            device.descent(),
+            device.height(),
+            device.capHeight(),
+            window.ascent() * dpr,
+            window.height() * dpr,
+            dpr};
+}
+
+// Where Qt places the baseline of a line set in this area, at the top of
+// the area or in its middle.
+qreal PlacedBaseline(const QRectF& area, bool centred, const Measures& line)
+{
+    qreal baseline = area.top() + line.placedAscent;
+    if (centred)
+        baseline += (area.height() - line.placedHeight) / 2;
+    return baseline;
 }
 
 // The baseline of a line set in this area, at the top of the area or in its
@@ -143,14 +164,35 @@ Measures MeasuresOf(const QFontMetricsF& device, const QFontMetricsF& window, qr
 // the one at or above it).
 qreal Baseline(const QRectF& area, bool centred, const Measures& line)
 {
-    qreal baseline = area.top() + line.placedAscent;
-    if (centred)
-        baseline += (area.height() - line.placedHeight) / 2;
+    const qreal baseline = PlacedBaseline(area, centred, line);
 #ifdef Q_OS_WIN
     return std::floor(baseline + 1.0 / 128);
 #else
     return std::round(baseline);
 #endif
+}
+
+// Whether a caption is drawn where Qt places its line, not on a whole pixel:
+// on a scaled desktop Windows' font engine draws a command button's caption
+// at a fraction of a device pixel, its letters enlarged from the unscaled
+// size, and they may take a row more than the line's measures say or than
+// drawn on a whole pixel.
+bool DrawnAtFraction(Qt::Alignment alignment, const Measures& line)
+{
+#ifdef Q_OS_WIN
+    return line.dpr != 1 && (alignment & Qt::AlignHCenter);
+#else
+    Q_UNUSED(alignment);
+    Q_UNUSED(line);
+    return false;
+#endif
+}
+
+// How far below the whole pixel of its baseline a line set in this area, in
+// the middle, is drawn.
+qreal BelowWholePixel(Qt::Alignment alignment, const QRectF& area, const Measures& line)
+{
+    return DrawnAtFraction(alignment, line) ? PlacedBaseline(area, true, line) - Baseline(area, true, line) : 0;
 }
 
 // The rows of whole device pixels that lie mostly within these limits.
@@ -177,7 +219,8 @@ int CaptionRaise(qreal ascent, qreal capHeight, qreal baseline, qreal highestRow
 }
 
 // Whether the caption's letters stay inside their limits, in a font with
-// these measures and this ink (asked for only where the line does not fit).
+// these measures and this ink (asked for only where the line does not fit,
+// with the line drawn this far below the whole pixel of its baseline).
 template <typename Ink>
 bool FitsMeasured(const CaptionArea& caption, const Measures& line, Ink ink)
 {
@@ -189,13 +232,17 @@ bool FitsMeasured(const CaptionArea& caption, const Measures& line, Ink ink)
         return false;
     // A row that a smoothed edge covers by less than half is only faintly coloured.
     qreal baseline = Baseline(caption.area, caption.alignment & Qt::AlignVCenter, line);
+    const qreal below = BelowWholePixel(caption.alignment, caption.area, line);
     if (caption.alignment & Qt::AlignHCenter)
-        baseline -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink().top(); });
+        baseline
+            -= CaptionRaise(line.ascent, line.capHeight, baseline, limits.top(), [&] { return -ink(below).top(); });
     const QRectF within = limits.adjusted(0, -FaintReach, 0, FaintReach);
-    // The letters lie within their line: a line that fits needs no closer look.
-    if (baseline - line.ascent >= within.top() && baseline + line.descent <= within.bottom())
+    // The letters lie within their line, where they are drawn as it is
+    // measured: a line that fits needs no closer look.
+    if (!DrawnAtFraction(caption.alignment, line) && baseline - line.ascent >= within.top()
+        && baseline + line.descent <= within.bottom())
         return true;
-    const QRectF drawn = ink().translated(left, baseline);
+    const QRectF drawn = ink(below).translated(left, baseline);
     return drawn.top() >= within.top() && drawn.bottom() <= within.bottom();
 }
 
@@ -207,12 +254,13 @@ QFont OnDevice(const QFont& font, qreal dpr);
 // draws them in, dpr device pixels to a pixel, with every pixel that its
 // smoothed edges tint. Windows' font engine reports letters' bounds that may
 // fall a row short of what it draws on a scaled desktop (and reach past it
-// elsewhere), so the letters are drawn once and looked at. Kept for the
-// process: the captions and their fonts stay the same.
-QRectF DrawnLetters(const QFont& font, qreal dpr, const QString& text)
+// elsewhere), so the letters are drawn once and looked at, the line this
+// far below the whole pixel. Kept for the process: the captions and their
+// fonts stay the same.
+QRectF DrawnLetters(const QFont& font, qreal dpr, const QString& text, qreal below = 0)
 {
     static QHash<QString, QRectF> drawn;
-    const QString key = QStringLiteral("%1|%2|%3").arg(font.key()).arg(dpr).arg(text);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(font.key()).arg(dpr).arg(below, 0, 'f', 4).arg(text);
     if (const auto known = drawn.constFind(key); known != drawn.cend())
         return *known;
     const QFontMetricsF metrics(font);
@@ -227,7 +275,7 @@ QRectF DrawnLetters(const QFont& font, qreal dpr, const QString& text)
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(start / dpr, baseline / dpr), text);
+        painter.drawText(QPointF(start / dpr, (baseline + below) / dpr), text);
     }
     // A pixel tinted as little as a smoothed edge on a light background
     // still shows against a grey one.
@@ -247,13 +295,15 @@ QRectF DrawnLetters(const QFont& font, qreal dpr, const QString& text)
 #endif
 
 // Where a line's letters are drawn in this font (as the window has it, at
-// dpr device pixels to a pixel): their bounds in device pixels from the
-// start of the baseline.
-QRectF LettersOf(const QFont& font, qreal dpr, const QString& text)
+// dpr device pixels to a pixel, the line this far below the whole pixel of
+// its baseline): their bounds in device pixels from the start of the
+// baseline's whole pixel.
+QRectF LettersOf(const QFont& font, qreal dpr, const QString& text, qreal below = 0)
 {
 #ifdef Q_OS_WIN
-    return DrawnLetters(font, dpr, text);
+    return DrawnLetters(font, dpr, text, below);
 #else
+    Q_UNUSED(below);
     return QFontMetricsF(OnDevice(font, dpr)).tightBoundingRect(text);
 #endif
 }
@@ -266,6 +316,7 @@ struct Line {
     QFontMetricsF metrics;
     Measures measures;
     std::optional<QRectF> ink;
+    qreal inkBelow = 0;
 
     // The font as the window has it, drawn dpr device pixels to a pixel.
     Line(const QFont& in, qreal ratio, const QString& text)
@@ -273,10 +324,12 @@ struct Line {
           measures(MeasuresOf(metrics, QFontMetricsF(in), ratio, text))
     {}
 
-    const QRectF& inkOf(const QString& text)
+    const QRectF& inkOf(const QString& text, qreal below)
     {
-        if (!ink)
-            ink = LettersOf(font, dpr, text);
+        if (!ink || inkBelow != below) {
+            ink = LettersOf(font, dpr, text, below);
+            inkBelow = below;
+        }
         return *ink;
     }
 };
@@ -299,7 +352,7 @@ bool Fits(const CaptionArea& caption, Line& line)
         return block.right() <= caption.limits.right()
                && block.bottom() - line.metrics.descent() <= caption.limits.bottom();
     }
-    return FitsMeasured(caption, line.measures, [&] { return line.inkOf(caption.text); });
+    return FitsMeasured(caption, line.measures, [&](qreal below) { return line.inkOf(caption.text, below); });
 }
 
 bool Fits(const CaptionArea& caption, const QFont& font, qreal dpr)
@@ -325,9 +378,10 @@ bool MayFitScaled(const CaptionArea& caption, Line& line, qreal k)
                           m.height * k - 2 * HintingAllowance,
                           m.capHeight * k,
                           m.placedAscent * k,
-                          m.placedHeight * k};
-    return FitsMeasured(caption, scaled, [&] {
-        const QRectF& ink = line.inkOf(caption.text);
+                          m.placedHeight * k,
+                          m.dpr};
+    return FitsMeasured(caption, scaled, [&](qreal below) {
+        const QRectF& ink = line.inkOf(caption.text, below);
         return QRectF(ink.topLeft() * k, ink.size() * k).adjusted(0, HintingAllowance, 0, -HintingAllowance);
     });
 }
@@ -411,6 +465,7 @@ QFont FittedFont(const QList<CaptionArea>& set, const QFont& form, qreal dpi, qr
     const qreal points = font.pointSizeF();
     const int pixels = qRound(points * dpi / 72.0);
     const int smallest = static_cast<int>(std::ceil(SmallestPoints * dpi / 72.0 - 0.001));
+    const int lastResort = static_cast<int>(std::ceil(LastResortPoints * dpi / 72.0 - 0.001));
     if (pixels - 1 < smallest)
         return font;
     int size = pixels - 1;
@@ -426,15 +481,21 @@ QFont FittedFont(const QList<CaptionArea>& set, const QFont& form, qreal dpi, qr
                 return false;
         return true;
     };
-    if (allFitAt(size)) {
+    bool fits = allFitAt(size);
+    if (fits) {
         while (size + 1 < pixels && allFitAt(size + 1))
             ++size;
     } else {
-        while (size - 1 >= smallest) {
-            --size;
-            if (allFitAt(size))
-                break;
-        }
+        while (!fits && size - 1 >= smallest)
+            fits = allFitAt(--size);
+        // Where no size down to the smallest draws every caption whole (a
+        // low command button on a scaled desktop), a smaller one that does,
+        // rather than letters cut; where none does, the smallest.
+        for (int lower = size - 1; !fits && lower >= lastResort; --lower)
+            if (allFitAt(lower)) {
+                size = lower;
+                fits = true;
+            }
     }
     font.setPointSizeF(PointsOfPixels(size, dpi));
     return font;
@@ -457,6 +518,75 @@ size_t qHash(const FitKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.text, key.font, key.area.x(), key.area.y(), key.area.width(), key.area.height(),
                       key.limits.x(), key.limits.y(), key.limits.width(), key.limits.height(), key.layout, key.dpr);
+}
+
+// The lines a wrapped caption is broken into in this font at this width,
+// as a label breaks them: where each begins.
+QList<int> LineStarts(const QFont& font, qreal width, const QString& text)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// How many whole pixels of the window a left-aligned label's lines must be
+// set in so that no first letter reaches into the pixel its letters keep
+// from the label's edge; 0 where none is needed or the lines, set in and
+// moved down as far (a label indents its top as well), would no longer fit
+// or, wrapped, would break elsewhere. The caption's area and limits as key
+// has them, in the window's pixels.
+int IndentKeepingLetters(const FitKey& key, const QFont& font, qreal dpr)
+{
+    const QFontMetricsF metrics(OnDevice(font, dpr));
+    const bool wraps = key.layout >> 16;
+    // The first letter of each line: for a wrapped caption, as the window breaks it.
+    const QList<int> starts = wraps ? LineStarts(font, key.area.width(), key.text) : QList<int>{0};
+    qreal bearing = 0;
+    for (qsizetype l = 0; l < starts.size(); ++l) {
+        const qsizetype end = l + 1 < starts.size() ? starts[l + 1] : key.text.size();
+        const QString line = key.text.mid(starts[l], end - starts[l]);
+        const QRectF letters = metrics.tightBoundingRect(line);
+        if (!letters.isEmpty())
+            bearing = l == 0 ? letters.left() : std::min(bearing, letters.left());
+    }
+    const qreal begins = key.area.left() * dpr;
+#ifdef Q_OS_WIN
+    // Windows' font engine sets a line on the whole pixel at or left of
+    // where it begins, and at a scaled size may smooth a letter's edge a
+    // pixel beyond the bounds it reports.
+    const qreal reaches = std::floor(begins) + bearing - 1;
+#else
+    const qreal reaches = begins + bearing;
+#endif
+    const int indent = static_cast<int>(std::ceil((std::round(key.limits.left() * dpr) - FaintReach - reaches) / dpr));
+    if (indent <= 0)
+        return 0;
+    if (!wraps) {
+        const bool fits
+            = begins + indent * dpr + metrics.horizontalAdvance(key.text) <= key.limits.right() * dpr
+              && (key.area.top() + indent) * dpr + metrics.ascent() + metrics.descent() <= key.limits.bottom() * dpr;
+        return fits ? indent : 0;
+    }
+    // Wrapped: the same lines at the narrower width, in the window and as
+    // measured, and the block still inside the limits as the fitting judged it.
+    const CaptionArea device = OnDevice(CaptionArea{key.text, key.area, key.limits, {}, true}, dpr);
+    const QRectF narrower = device.area.adjusted(indent * dpr, indent * dpr, 0, 0);
+    const QRectF block = metrics.boundingRect(narrower, Qt::TextWordWrap | Qt::AlignLeft, key.text);
+    const bool same = LineStarts(font, key.area.width() - indent, key.text) == starts
+                      && LineStarts(OnDevice(font, dpr), narrower.width(), key.text)
+                             == LineStarts(OnDevice(font, dpr), device.area.width(), key.text);
+    const bool inside
+        = block.right() <= device.limits.right() && block.bottom() - metrics.descent() <= device.limits.bottom();
+    return same && inside ? indent : 0;
 }
 
 // Fits a set of like controls into one font; a control alone is a set of one.
@@ -501,30 +631,15 @@ void FitSet(const QList<QWidget*>& controls)
             control->setFont(*known);
     // On a scaled desktop a line set at a label's left edge may begin at a
     // fraction of a device pixel, and its first letter reach left of where
-    // the line begins: the label then sets its line further in, by whole
-    // pixels of the window, where the line still fits.
+    // the line begins: the label then sets its lines further in, by whole
+    // pixels of the window, where they still fit.
     if (dpr == 1)
         return;
     for (qsizetype i = 0; i < captioned.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(captioned[i]);
-        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)) || keys[i].layout >> 16)
+        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)))
             continue;
-        const QFontMetricsF metrics(OnDevice(*known, dpr));
-        const qreal begins = keys[i].area.left() * dpr;
-        qreal reaches = begins + metrics.tightBoundingRect(keys[i].text).left();
-#ifdef Q_OS_WIN
-        // Windows' font engine sets the line on the whole pixel at or left
-        // of where it begins, and at a scaled size may smooth a letter's
-        // edge a pixel beyond the bounds it reports.
-        reaches = std::floor(begins) + metrics.tightBoundingRect(keys[i].text).left() - 1;
-#endif
-        const int indent
-            = static_cast<int>(std::ceil((std::round(keys[i].limits.left() * dpr) - FaintReach - reaches) / dpr));
-        // The label moves its line down by as much: where there is space.
-        if (indent > 0
-            && begins + indent * dpr + metrics.horizontalAdvance(keys[i].text) <= keys[i].limits.right() * dpr
-            && (keys[i].area.top() + indent) * dpr + metrics.ascent() + metrics.descent()
-                   <= keys[i].limits.bottom() * dpr)
+        if (const int indent = IndentKeepingLetters(keys[i], *known, dpr); indent > 0)
             label->setIndent(indent);
     }
 }
@@ -649,12 +764,15 @@ public:
             // In the window's device pixels, as the caption was fitted.
             const QPointF at = widget->mapTo(widget->window(), QPoint(0, 0));
             const QRectF area((label.rect.topLeft() + at) * dpr, QSizeF(label.rect.size()) * dpr);
-            const qreal baseline
-                = Baseline(area, true, MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text));
+            const Measures measures = MeasuresOf(metrics, QFontMetricsF(widget->font()), dpr, button->text);
+            const qreal baseline = Baseline(area, true, measures);
             // The letters keep a pixel from the outer line.
-            const int raise
-                = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline, std::floor(area.top() + dpr - 0.5) + 1,
-                               [&] { return -LettersOf(widget->font(), dpr, button->text).top(); });
+            const int raise = CaptionRaise(metrics.ascent(), metrics.capHeight(), baseline,
+                                           std::floor(area.top() + dpr - 0.5) + 1, [&] {
+                                               return -LettersOf(widget->font(), dpr, button->text,
+                                                                 BelowWholePixel(Qt::AlignCenter, area, measures))
+                                                           .top();
+                                           });
             painter->translate(0, -raise / dpr);
         }
         QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);

@@ -74,14 +74,9 @@ const struct {
     bool carriedFacesOnly;
     const char* seen;
 } KnownOutOfPlace[] = {
-    {"Fmr1.Command9", 0, false,
-     "Find Maps' letters take 12 rows at 125 % and 14 at 150 % at the smallest size a caption is lowered to (6 pt), "
-     "where its low button has 11 and 13"},
-    {"frmcredits.Label2", 0, false,
-     "Tansy, set a pixel in to keep its T out of the margin, is drawn with its T's bar two device pixels longer "
-     "than the same text unclipped at every start the test tries (not set in, it matches at 125 %)"},
-    {"fmr2.Label1", 150, false,
-     "a wrapped line's first letter a pixel into the label's margin: the label draws its words itself, with no indent"},
+    {"frmcredits.lbl3", 150, false,
+     "Tester-Fennick is drawn two device pixels narrower than the same text unclipped at every start the test tries; "
+     "its line (28 pixels) is taller than the label's box (23), so the label clips its drawing to the box"},
 };
 
 // Why the caption is known to be drawn out of place here; null where it is not.
