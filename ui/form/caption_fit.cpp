@@ -540,11 +540,10 @@ QList<int> LineStarts(const QFont& font, qreal width, const QString& text)
 
 // How many whole pixels of the window a left-aligned label's lines must be
 // set in so that no first letter reaches into the pixel its letters keep
-// from the label's edge; 0 where none is needed or the lines, set in and
-// moved down as far (a label indents its top as well), would no longer fit
-// or, wrapped, would break elsewhere. The caption's area and limits as key
-// has them, in the window's pixels.
-int IndentKeepingLetters(const FitKey& key, const QFont& font, qreal dpr)
+// from the label's edge (0 where none is needed), whether or not they still
+// fit there. The caption's area and limits as key has them, in the window's
+// pixels.
+int IndentWanted(const FitKey& key, const QFont& font, qreal dpr)
 {
     const QFontMetricsF metrics(OnDevice(font, dpr));
     const bool wraps = key.layout >> 16;
@@ -559,34 +558,89 @@ int IndentKeepingLetters(const FitKey& key, const QFont& font, qreal dpr)
             bearing = l == 0 ? letters.left() : std::min(bearing, letters.left());
     }
     const qreal begins = key.area.left() * dpr;
+    const qreal first = std::round(key.limits.left() * dpr) - FaintReach;
+    // Set in by whole pixels of the window, a line may begin at another
+    // fraction of a device pixel.
+    for (int indent = 0; indent <= 4; ++indent) {
 #ifdef Q_OS_WIN
-    // Windows' font engine sets a line on the whole pixel at or left of
-    // where it begins, and at a scaled size may smooth a letter's edge a
-    // pixel beyond the bounds it reports.
-    const qreal reaches = std::floor(begins) + bearing - 1;
+        // Windows' font engine sets a line on the whole pixel at or left of
+        // where it begins, and at a scaled size may smooth a letter's edge a
+        // pixel beyond the bounds it reports.
+        const qreal reaches = std::floor(begins + indent * dpr) + bearing - 1;
 #else
-    const qreal reaches = begins + bearing;
+        const qreal reaches = begins + indent * dpr + bearing;
 #endif
-    const int indent = static_cast<int>(std::ceil((std::round(key.limits.left() * dpr) - FaintReach - reaches) / dpr));
-    if (indent <= 0)
-        return 0;
-    if (!wraps) {
-        const bool fits
-            = begins + indent * dpr + metrics.horizontalAdvance(key.text) <= key.limits.right() * dpr
-              && (key.area.top() + indent) * dpr + metrics.ascent() + metrics.descent() <= key.limits.bottom() * dpr;
-        return fits ? indent : 0;
+        if (reaches >= first)
+            return indent;
     }
+    return 0;
+}
+
+// The caption a key stands for, in the window's pixels.
+CaptionArea CaptionOf(const FitKey& key)
+{
+    return {key.text, key.area, key.limits, Qt::Alignment(key.layout & 0xffff), bool(key.layout >> 16)};
+}
+
+// The caption's area set in as a label sets its lines in by its indent: at
+// the side it is aligned to, and at its top where it is aligned there.
+CaptionArea Indented(CaptionArea caption, int indent)
+{
+    caption.area.adjust(indent, (caption.alignment & Qt::AlignTop) ? indent : 0, 0, 0);
+    return caption;
+}
+
+// Whether the caption, set in this far, still fits as the fitting judges
+// it and, wrapped, breaks into the same lines. In the window's pixels, as
+// key has it.
+bool FitsIndented(const FitKey& key, const QFont& font, qreal dpr, int indent)
+{
+    const bool wraps = key.layout >> 16;
+    const CaptionArea caption = CaptionOf(key);
+    if (!wraps)
+        return Fits(OnDevice(Indented(caption, indent), dpr), font, dpr);
+    const QFontMetricsF metrics(OnDevice(font, dpr));
     // Wrapped: the same lines at the narrower width, in the window and as
     // measured, and the block still inside the limits as the fitting judged it.
-    const CaptionArea device = OnDevice(CaptionArea{key.text, key.area, key.limits, {}, true}, dpr);
+    const CaptionArea device = OnDevice(caption, dpr);
     const QRectF narrower = device.area.adjusted(indent * dpr, indent * dpr, 0, 0);
     const QRectF block = metrics.boundingRect(narrower, Qt::TextWordWrap | Qt::AlignLeft, key.text);
-    const bool same = LineStarts(font, key.area.width() - indent, key.text) == starts
-                      && LineStarts(OnDevice(font, dpr), narrower.width(), key.text)
-                             == LineStarts(OnDevice(font, dpr), device.area.width(), key.text);
+    const bool same
+        = LineStarts(font, key.area.width() - indent, key.text) == LineStarts(font, key.area.width(), key.text)
+          && LineStarts(OnDevice(font, dpr), narrower.width(), key.text)
+                 == LineStarts(OnDevice(font, dpr), device.area.width(), key.text);
     const bool inside
         = block.right() <= device.limits.right() && block.bottom() - metrics.descent() <= device.limits.bottom();
-    return same && inside ? indent : 0;
+    return same && inside;
+}
+
+// The application's style, but a label draws its lines whole where they
+// are taller than its contents (a large face in a low label): a letter set
+// in from the label's edge may still reach left of where its line begins,
+// and the label would cut it there. The label's own area still bounds them.
+class LabelLinesWhole : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextDontClip, palette, enabled, text, textRole);
+    }
+};
+
+// One for the process, made from the application's style when first needed.
+QStyle* LabelStyle()
+{
+    static QStyle* const style = new LabelLinesWhole(QStyleFactory::create(QApplication::style()->name()));
+    return style;
+}
+
+// Whether the control is a label whose lines begin at its left edge.
+bool LeftAlignedLabel(QWidget* control)
+{
+    auto* label = qobject_cast<QLabel*>(control);
+    return label && !(label->alignment() & (Qt::AlignHCenter | Qt::AlignRight));
 }
 
 // Fits a set of like controls into one font; a control alone is a set of one.
@@ -636,11 +690,15 @@ void FitSet(const QList<QWidget*>& controls)
     if (dpr == 1)
         return;
     for (qsizetype i = 0; i < captioned.size(); ++i) {
-        auto* label = qobject_cast<QLabel*>(captioned[i]);
-        if (!label || (label->alignment() & (Qt::AlignHCenter | Qt::AlignRight)))
+        if (!LeftAlignedLabel(captioned[i]))
             continue;
-        if (const int indent = IndentKeepingLetters(keys[i], *known, dpr); indent > 0)
+        if (const int indent = IndentWanted(keys[i], *known, dpr);
+            indent > 0 && FitsIndented(keys[i], *known, dpr, indent)) {
+            auto* label = static_cast<QLabel*>(captioned[i]);
             label->setIndent(indent);
+            // Its first letter still reaches left of where the line begins.
+            label->setStyle(LabelStyle());
+        }
     }
 }
 

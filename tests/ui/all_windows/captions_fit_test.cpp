@@ -28,6 +28,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -68,16 +69,14 @@ QStringList SetOf(const QString& control)
 // scale in percent (0 at any), whether only where the program draws in the
 // faces it carries (a prefix with no fonts), and what is seen. Expected to
 // fail there, so that every other caption is still judged at that scale.
-const struct {
+// None is known today.
+struct OutOfPlace {
     const char* caption;
     int percent;
     bool carriedFacesOnly;
     const char* seen;
-} KnownOutOfPlace[] = {
-    {"frmcredits.lbl3", 150, false,
-     "Tester-Fennick is drawn two device pixels narrower than the same text unclipped at every start the test tries; "
-     "its line (28 pixels) is taller than the label's box (23), so the label clips its drawing to the box"},
 };
+constexpr std::array<OutOfPlace, 0> KnownOutOfPlace{};
 
 // Why the caption is known to be drawn out of place here; null where it is not.
 const char* KnownOutOfPlaceHere(const QString& caption)
