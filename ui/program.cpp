@@ -2,7 +2,7 @@
 
 #include "app_context.h"
 #include "environment.h"
-#include "form/caption_fit.h"
+#include "form/form_fonts.h"
 #include "form/messages.h"
 #include "form/program_icon.h"
 #include "init_file.h"

@@ -5,7 +5,7 @@
 
 #include "app_context.h"
 #include "desktop.h"
-#include "form/caption_fit.h"
+#include "form/form_fonts.h"
 #include "recording_messages.h"
 #include "test_system.h"
 #include "widgets/script_box.h"

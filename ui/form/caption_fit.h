@@ -1,4 +1,5 @@
-// The form's fonts and the fitting of every caption into its control.
+// The fitting of every caption into its control, and the style that sets
+// captions where the fitting measured them.
 #pragma once
 
 #include <QFont>
@@ -11,23 +12,6 @@ class QRadioButton;
 class QWidget;
 
 namespace orvane::ui {
-
-// The faces that stand in, in this order, where the form's own is missing:
-// metric twins of the face the captions were laid out for.
-QStringList StandInFamilies();
-
-// The form's font in points: the family where this machine has it, else the
-// first stand-in it has, named by its own family.
-QFont FormFont(const QString& family, qreal points);
-QFont Trebuchet(qreal points);
-QFont MsSansSerif(qreal points);
-
-// Where this machine has neither the form's faces nor a stand-in (a bare
-// Wine prefix, a stripped Windows), the stand-ins the program carries are
-// added for this process, and the application's font is replaced when its
-// face is missing too; elsewhere nothing changes. Called once, after the
-// QApplication is made.
-void ProvideFormFonts();
 
 // Gives a command button's caption all the space inside its frame; its face
 // is drawn as every window's buttons share theirs.

@@ -1,5 +1,6 @@
 #include "form/controls.h"
 
+#include "form/caption_fit.h"
 #include "form/program_icon.h"
 
 #include <QAbstractItemView>

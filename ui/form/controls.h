@@ -3,7 +3,7 @@
 // placed in twips.
 #pragma once
 
-#include "form/caption_fit.h"
+#include "form/form_fonts.h"
 #include "form/line_breaks.h"
 #include "form/twips.h"
 

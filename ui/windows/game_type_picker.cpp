@@ -1,5 +1,6 @@
 #include "windows/game_type_picker.h"
 
+#include "form/caption_fit.h"
 #include "form/controls.h"
 #include "map_cycle.h"
 #include "widgets/single_line_box.h"

@@ -1,5 +1,6 @@
 #include "windows/main_window.h"
 
+#include "form/caption_fit.h"
 #include "form/controls.h"
 #include "form/program_icon.h"
 #include "init_file.h"

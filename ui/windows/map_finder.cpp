@@ -1,5 +1,6 @@
 #include "windows/map_finder.h"
 
+#include "form/caption_fit.h"
 #include "form/controls.h"
 #include "map_finder/directory_list.h"
 #include "map_finder/drive_list.h"
