@@ -7,8 +7,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <utility>
 
 namespace orvane::platform {
 

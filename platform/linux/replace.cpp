@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -57,10 +55,13 @@ bool MayFollow(const struct stat& link, const std::string& directory)
     return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
 }
 
+// The system's words for an error; none for no error.
+std::string Words(int error) { return error ? std::strerror(error) : ""; }
+
 Failure LinkFailure(Kind kind, int error, const std::string& link = {}, const std::string& directory = {},
                     std::string what = {})
 {
-    return detail::ReplaceReason({kind, directory, link, error ? std::strerror(error) : "", std::move(what), {}});
+    return detail::ReplaceReason({kind, directory, link, Words(error), std::move(what), {}});
 }
 
 Result<Target> ResolveLinks(const std::string& path)
@@ -158,9 +159,6 @@ public:
         return NotRestored(Words(error), std::strerror(restoreError));
     }
     Failure System(int error) const { return Of(Kind::System, Words(error)); }
-
-private:
-    static std::string Words(int error) { return error ? std::strerror(error) : ""; }
 };
 
 // ---- How the bytes reach the disk: write, sync, link into place -------------
@@ -478,9 +476,8 @@ Status ReplaceWholeFile(const FileCalls& calls, const std::string& path, ByteSou
         gathered = detail::Gather(source);
         if (!gathered)
             return detail::SourceStopped();
-    }
-    if (created != 0)
         created = CreateNamed(calls, dir.get(), temporaryName, temporary);
+    }
     if (created != 0) {
         // A leftover this process may not remove, in a directory it may not write.
         if (created == EEXIST && (leftover == EACCES || leftover == EPERM))

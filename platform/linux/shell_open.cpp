@@ -147,6 +147,13 @@ std::map<std::string, std::string> ReadDesktopEntry(const std::filesystem::path&
     return keys;
 }
 
+// The value of an entry's key as written in the file; empty where it has none.
+std::string EntryValue(const std::map<std::string, std::string>& entry, const char* key)
+{
+    const auto found = entry.find(key);
+    return found == entry.end() ? std::string() : found->second;
+}
+
 // A value of the string kind with its escapes (\s \n \t \r \\) undone.
 std::string Unescaped(std::string_view value)
 {
@@ -226,15 +233,11 @@ std::optional<std::vector<std::string>> Command(const std::string& exec, const s
         words.push_back(std::move(word));
     }
 
-    const auto key = [&](const char* name) {
-        const auto found = entry.find(name);
-        return found == entry.end() ? std::string() : Unescaped(found->second);
-    };
     std::vector<std::string> command;
     bool fileGiven = false;
     for (const std::string& word : words) {
         if (word == "%i") {
-            if (const std::string icon = key("Icon"); !icon.empty())
+            if (const std::string icon = Unescaped(EntryValue(entry, "Icon")); !icon.empty())
                 command.insert(command.end(), {"--icon", icon});
             continue;
         }
@@ -250,7 +253,7 @@ std::optional<std::vector<std::string>> Command(const std::string& exec, const s
                 argument += file;
                 fileGiven = true;
             } else if (code == 'c')
-                argument += key("Name");
+                argument += Unescaped(EntryValue(entry, "Name"));
             else if (code == 'k')
                 argument += entryPath;
             else
@@ -292,10 +295,7 @@ std::optional<std::vector<std::string>> TextEditorCommand(const std::string& fil
             if (!seen.insert(name).second)
                 continue;
             const std::map<std::string, std::string> entry = ReadDesktopEntry(path);
-            const auto value = [&](const char* key) {
-                const auto found = entry.find(key);
-                return found == entry.end() ? std::string() : found->second;
-            };
+            const auto value = [&](const char* key) { return EntryValue(entry, key); };
             // A terminal program would need a terminal, which this tool has not.
             if (value("Type") != "Application" || value("Hidden") == "true" || value("Terminal") == "true")
                 continue;

@@ -18,7 +18,7 @@ public:
     // Replaces the drives without a change; nothing is selected until
     // showDriveOf().
     void setDrives(const QList<Drive>& drives);
-    QList<Drive> drives() const { return drives_; }
+    const QList<Drive>& drives() const { return drives_; }
 
     // The selected drive's root, empty when none is selected.
     QString drive() const;

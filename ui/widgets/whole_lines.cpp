@@ -7,7 +7,12 @@
 #include <algorithm>
 
 namespace orvane::ui {
+namespace {
 
+// The height a line of the font needs in a row: its line, and as much
+// again above and below as the most its letters reach beyond their line
+// (DirectWrite gives Tahoma's an ascent lower than its f) plus the pixel a
+// smoothed edge may take: a row sets its line in its middle.
 int WholeLineHeight(const QFont& font)
 {
     const QFontMetrics metrics(font);
@@ -15,6 +20,8 @@ int WholeLineHeight(const QFont& font)
     const int beyond = std::max({0, -drawn.top() - metrics.ascent(), drawn.bottom() + 1 - metrics.descent()});
     return metrics.height() + 2 * (beyond + 1);
 }
+
+}  // namespace
 
 void WholeLines::Give(QAbstractItemView* list) { list->setItemDelegate(new WholeLines(list)); }
 

@@ -9,12 +9,6 @@ class QAbstractItemView;
 
 namespace orvane::ui {
 
-// The height a line of the font needs in a row: its line, and as much
-// again above and below as the most its letters reach beyond their line
-// (DirectWrite gives Tahoma's an ascent lower than its f) plus the pixel a
-// smoothed edge may take: a row sets its line in its middle.
-int WholeLineHeight(const QFont& font);
-
 // A list's rows drawn by its own delegate, but each at least as tall as its
 // font's letters need. Every row has the same height for one font, so a
 // list of a million keeps laying out without measuring each.

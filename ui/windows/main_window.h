@@ -3,8 +3,6 @@
 #pragma once
 
 #include "app_context.h"
-
-#include "open_verdict.h"
 #include "result.h"
 
 #include <QMainWindow>
@@ -19,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QShowEvent;

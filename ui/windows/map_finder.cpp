@@ -143,7 +143,7 @@ void MapFinder::StartAt()
     ReportUnreadable(QStringLiteral("The directory %1").arg(Quoted(QDir::toNativeSeparators(current))), shown.reason());
     // Else the nearest ancestor that can be read.
     for (QString level = ParentPath(current);; level = ParentPath(level)) {
-        if (ShowQuietly(level) || ParentPath(level) == level)
+        if (ShowQuietly(level) || IsRoot(level))
             return;
     }
 }

@@ -5,7 +5,6 @@
 #include "widgets/script_box.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <string_view>
